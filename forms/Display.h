@@ -1,0 +1,103 @@
+#pragma once
+// The seam between the form library and a windowing system.
+//
+// The library paints every shown form into the image surface of its native window and tells
+// the window which rectangles changed. The backend puts those pixels on screen and reports
+// raw input back through the window's WindowClient. All policy (which form is enabled, what
+// a close request does, activation, cursors and hints) stays in the library: a backend only
+// creates windows, presents pixels, and reports what the user did.
+//
+// Implemented by forms/x11 (real windows) and forms/headless (offscreen, for tests).
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "forms/Clock.h"
+#include "forms/Geometry.h"
+
+namespace forms {
+
+enum class Cursor { Arrow, Hand };
+
+// A small picture for a window or the application: rows top to bottom, each pixel
+// 0xAARRGGBB, not premultiplied.
+struct IconImage {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint32_t> argb;
+};
+
+class NativeWindow;
+
+// What a native window reports. Points are in the window's surface coordinates
+// (0, 0 = top-left of the area the library paints, menu bar included).
+class WindowClient {
+ public:
+  virtual void OnPointerMove(Point where) = 0;
+  virtual void OnPointerLeave() = 0;
+  virtual void OnButton(Point where, bool pressed) = 0;  // the primary button only
+  virtual void OnCloseRequest() = 0;                     // window manager, Alt+F4, ...
+  virtual void OnFocusIn() = 0;                          // keyboard focus entered the window
+
+ protected:
+  ~WindowClient() = default;
+};
+
+enum class WindowKind {
+  Normal,  // a top-level form
+  Modal,   // a form shown modally over `transient_for`
+  Popup,   // a hint: no frame, no focus, placed at `position` relative to `transient_for`
+};
+
+struct WindowSpec {
+  WindowKind kind = WindowKind::Normal;
+  std::string title;                     // the title-bar text; forms of the screens leave it empty
+  Size size;                             // the painted area: menu bar plus client area
+  bool title_bar_buttons = false;        // window menu and close button (never minimise/maximise)
+  NativeWindow* transient_for = nullptr; // the form below a modal one; the owner of a popup
+  std::optional<Point> position;         // top-left of the painted area on the screen, or relative
+                                         // to transient_for for a popup; none: centre on the desktop
+  const IconImage* icon = nullptr;       // the window icon, or none
+};
+
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;  // destroys the native window and its surface
+
+  // The window's pixels, spec.size large, CAIRO_FORMAT_RGB24. The library paints it whole
+  // before the first Show and afterwards only where it changed, then calls Present.
+  virtual cairo_surface_t* Surface() = 0;
+  virtual void Present(std::span<const Rect> damage) = 0;
+
+  virtual void Show() = 0;      // map it (de-iconify if needed), raise it and give it the focus
+  virtual void Hide() = 0;      // unmap it
+  virtual void Raise() = 0;     // bring it to the front (and de-iconify) without other change
+  virtual void Activate() = 0;  // give it the keyboard focus
+  virtual void SetCursor(Cursor cursor) = 0;
+  virtual Point Position() const = 0;  // top-left of the painted area on the screen, now
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // The application's name and icon, shown by task bars and window switchers.
+  virtual void SetApplication(std::string_view title, const IconImage* icon) = 0;
+
+  virtual std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& spec,
+                                                     WindowClient& client) = 0;
+
+  // Blocks until input arrives or `deadline` (on `clock`) passes, whichever is first, and
+  // delivers the input that came to the windows' clients. No deadline: wait for input only.
+  virtual void Wait(std::optional<Millis> deadline) = 0;
+
+  virtual const Clock& clock() const = 0;
+};
+
+}  // namespace forms
