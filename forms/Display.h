@@ -97,7 +97,7 @@ class Display {
   // delivers the input that came to the windows' clients. No deadline: wait for input only.
   virtual void Wait(std::optional<Millis> deadline) = 0;
 
-  virtual const Clock& clock() const = 0;
+  virtual const Clock& TimeSource() const = 0;
 };
 
 }  // namespace forms
