@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Regenerates every picture and icon in this folder from the sources in src/.
+#   assets/regenerate.sh            rewrite the JPEGs and PNGs next to this script
+#   assets/regenerate.sh --sheet    also write a contact sheet to build-assets-sheet/contact.png
+# Needs Debian's librsvg2-bin (rsvg-convert), libjpeg-turbo-progs (cjpeg), python3 and
+# fonts-liberation2 (the banner's lettering). They are tools for this script only, not for the build.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C SOURCE_DATE_EPOCH=0
+
+for tool in rsvg-convert cjpeg python3; do
+  command -v "$tool" >/dev/null || { echo "regenerate.sh: $tool is missing" >&2; exit 1; }
+done
+
+# name width height: a picture drawn in src/NAME.svg, or computed by src/NAME.py (which writes a PPM).
+pictures=(
+  "geese 596 563"
+  "feather 696 478"
+  "scales 486 640"
+  "bookworm 120 100"
+  "plaid 72 72"
+  "owl 100 100"
+  "dove 100 100"
+  "owl_spectacles 100 100"
+  "wallpaper 180 350"
+  "welcome 310 110"
+  "quill_inkwell 112 105"
+  "flowers 80 73"
+)
+
+to_ppm() {  # name width height -> $work/name.ppm
+  local name=$1 width=$2 height=$3
+  if [ -f "$here/src/$name.py" ]; then
+    python3 "$here/src/$name.py" "$work/$name.ppm"
+  else
+    rsvg-convert --width "$width" --height "$height" --background-color white \
+      -o "$work/$name.png" "$here/src/$name.svg"
+    python3 "$here/tools/pngtool.py" ppm "$work/$name.png" "$work/$name.ppm"
+  fi
+}
+
+for entry in "${pictures[@]}"; do
+  read -r name width height <<<"$entry"
+  to_ppm "$name" "$width" "$height"
+  # Baseline, 8 bits, YCbCr: what the program's decoder expects.
+  cjpeg -quality 90 -optimize -dct int -outfile "$here/$name.jpg" "$work/$name.ppm"
+done
+
+for icon in book globe; do
+  rsvg-convert --width 32 --height 32 -o "$work/$icon.png" "$here/src/${icon}_icon.svg"
+  python3 "$here/tools/pngtool.py" icon "$work/$icon.png" "$here/$icon.png" 16
+done
+
+if [ "${1:-}" = "--sheet" ]; then
+  sheet="$here/../build-assets-sheet"
+  mkdir -p "$sheet"
+  python3 "$here/tools/contact_sheet.py" "$here" "$sheet/contact.svg"
+  rsvg-convert -o "$sheet/contact.png" "$sheet/contact.svg"
+  echo "contact sheet: $sheet/contact.png"
+fi
