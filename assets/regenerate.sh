@@ -50,7 +50,7 @@ done
 
 for icon in book globe; do
   rsvg-convert --width 32 --height 32 -o "$work/$icon.png" "$here/src/${icon}_icon.svg"
-  python3 "$here/tools/pngtool.py" icon "$work/$icon.png" "$here/$icon.png" 16
+  python3 "$here/tools/pngtool.py" icon "$work/$icon.png" "$here/$icon.png" "$here/src/${icon}_icon.svg"
 done
 
 if [ "${1:-}" = "--sheet" ]; then

@@ -2,11 +2,15 @@
 """Small PNG helpers for regenerating the assets, with nothing but the standard library.
 
   pngtool.py ppm IN.png OUT.ppm          flatten over white, write a binary PPM for cjpeg
-  pngtool.py icon IN.png OUT.png [N]     quantise to at most N colours (default 16, one of
-                                         them fully transparent), write a palette PNG
+  pngtool.py icon IN.png OUT.png SOURCE.svg
+                                         map every pixel to the palette listed in the
+                                         source's "palette:" comment (at most 15 colours);
+                                         pixels under half opacity become the transparent
+                                         16th entry; write a palette PNG
 
 rsvg-convert writes 8-bit RGBA, non-interlaced PNGs; that is all the reader has to handle.
 """
+import re
 import struct
 import sys
 import zlib
@@ -66,7 +70,7 @@ def unfilter(kind, line, previous, bpp):
 
 
 def write_ppm(path, width, height, rows):
-    """Composites premultiplied-free RGBA over white."""
+    """Composites the (straight, not premultiplied) RGBA over white."""
     out = bytearray()
     for row in rows:
         for r, g, b, a in row:
@@ -81,65 +85,30 @@ def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
-def median_cut(colours, count):
-    """Splits the weighted colour list into `count` boxes along their widest channel."""
-    boxes = [colours]
-    while len(boxes) < count:
-        splittable = [b for b in boxes if len(set(c for c, _ in b)) > 1]
-        if not splittable:
-            break
-        box = max(splittable, key=lambda b: (spread(b), len(b)))
-        boxes.remove(box)
-        channel = max(range(3), key=lambda ch: channel_range(box, ch))
-        box.sort(key=lambda cw: (cw[0][channel], cw[0]))
-        total = sum(w for _, w in box)
-        running, cut = 0, 1
-        for i, (_, w) in enumerate(box):
-            running += w
-            if running * 2 >= total:
-                cut = min(max(i + 1, 1), len(box) - 1)
-                break
-        boxes += [box[:cut], box[cut:]]
-    palette = []
-    for box in boxes:
-        total = sum(w for _, w in box)
-        palette.append(tuple((sum(c[ch] * w for c, w in box) + total // 2) // total for ch in range(3)))
+def read_palette(svg_path):
+    """The colours listed after "palette:" in the source, as #rrggbb words."""
+    with open(svg_path) as f:
+        text = f.read()
+    match = re.search(r"palette:([#0-9a-fA-F\s]+)", text)
+    if not match:
+        sys.exit(f"{svg_path}: no palette: comment")
+    palette = [tuple(int(word[i : i + 2], 16) for i in (1, 3, 5)) for word in match.group(1).split()]
+    if not 1 <= len(palette) <= 15:
+        sys.exit(f"{svg_path}: the palette needs 1 to 15 colours, not {len(palette)}")
     return palette
 
 
-def channel_range(box, ch):
-    values = [c[ch] for c, _ in box]
-    return max(values) - min(values)
+def write_icon(path, width, height, rows, palette):
+    """A hand-picked palette keeps small accents (a red ribbon) that a computed one would merge
+    away. Edge pixels keep their own colour rather than a blend with some background, so the icon
+    has no light fringe on a dark task bar."""
+    def nearest(colour):
+        return 1 + min(range(len(palette)), key=lambda i: sum((colour[c] - palette[i][c]) ** 2 for c in range(3)))
 
-
-def spread(box):
-    return max(channel_range(box, ch) for ch in range(3)) * sum(w for _, w in box)
-
-
-def write_icon(path, width, height, rows, count):
-    """Transparent below half alpha; opaque pixels are flattened over white first."""
-    opaque = {}
-    flat_rows = []
-    for row in rows:
-        flat = []
-        for r, g, b, a in row:
-            if a < 128:
-                flat.append(None)
-                continue
-            colour = tuple((c * a + 255 * (255 - a) + 127) // 255 for c in (r, g, b))
-            opaque[colour] = opaque.get(colour, 0) + 1
-            flat.append(colour)
-        flat_rows.append(flat)
-    palette = median_cut(sorted(opaque.items()), count - 1)
-    nearest = {}
-    for colour in opaque:
-        nearest[colour] = 1 + min(
-            range(len(palette)), key=lambda i: sum((colour[ch] - palette[i][ch]) ** 2 for ch in range(3))
-        )
     raw = bytearray()
-    for flat in flat_rows:
+    for row in rows:
         raw.append(0)
-        raw += bytes(0 if c is None else nearest[c] for c in flat)
+        raw += bytes(0 if a < 128 else nearest((r, g, b)) for r, g, b, a in row)
     plte = bytes([0, 0, 0]) + b"".join(bytes(c) for c in palette)
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
@@ -158,7 +127,9 @@ def main(argv):
     if argv[1] == "ppm":
         write_ppm(argv[3], width, height, rows)
     else:
-        write_icon(argv[3], width, height, rows, int(argv[4]) if len(argv) > 4 else 16)
+        if len(argv) < 5:
+            sys.exit(__doc__)
+        write_icon(argv[3], width, height, rows, read_palette(argv[4]))
 
 
 if __name__ == "__main__":
