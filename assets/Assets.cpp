@@ -17,7 +17,9 @@ namespace assets {
 
 std::span<const unsigned char> Find(std::string_view name) {
   for (const EmbeddedFile& file : kEmbeddedFiles) {
-    if (file.name == name) return {file.begin, file.end};
+    if (file.name == name) {
+      return {file.begin, file.end};
+    }
   }
   return {};
 }

@@ -36,11 +36,15 @@ Size FitToBox(Size picture, Size box) {
   const double aspect = static_cast<double>(picture.width) / picture.height;
   if (picture.width > picture.height) {
     Size drawn{box.width, static_cast<int>(box.width / aspect)};
-    if (drawn.height > box.height) drawn = {static_cast<int>(box.height * aspect), box.height};
+    if (drawn.height > box.height) {
+      drawn = {static_cast<int>(box.height * aspect), box.height};
+    }
     return drawn;
   }
   Size drawn{static_cast<int>(box.height * aspect), box.height};
-  if (drawn.width > box.width) drawn = {box.width, static_cast<int>(box.width / aspect)};
+  if (drawn.width > box.width) {
+    drawn = {box.width, static_cast<int>(box.width / aspect)};
+  }
   return drawn;
 }
 
@@ -111,13 +115,15 @@ void PrintTo(const PictureCase& c, std::ostream* os) {
 
 bool IsWhite(const DecodedJpeg& jpeg, int x, int y) {
   for (int ch = 0; ch < 3; ++ch) {
-    if (jpeg.At(x, y, ch) < 235) return false;
+    if (jpeg.At(x, y, ch) < 235) {
+      return false;
+    }
   }
   return true;
 }
 
 // Every picture the screens show, with the box it sits in and the size it must come out at.
-const PictureCase kPictures[] = {
+constexpr PictureCase kPictures[] = {
     {"geese.jpg", {596, 563}, {177, 193}, {177, 167}},
     {"feather.jpg", {696, 478}, {193, 137}, {193, 132}},
     {"scales.jpg", {486, 640}, {121, 113}, {85, 113}},
@@ -193,7 +199,9 @@ TEST(Assets, UnknownNameFindsNothing) {
 double RowDifference(const DecodedJpeg& jpeg, int y1, int y2) {
   long total = 0;
   for (int x = 0; x < jpeg.size.width; ++x) {
-    for (int ch = 0; ch < 3; ++ch) total += std::abs(jpeg.At(x, y1, ch) - jpeg.At(x, y2, ch));
+    for (int ch = 0; ch < 3; ++ch) {
+      total += std::abs(jpeg.At(x, y1, ch) - jpeg.At(x, y2, ch));
+    }
   }
   return static_cast<double>(total) / (jpeg.size.width * 3);
 }
@@ -210,7 +218,9 @@ struct RowWrap {
 RowWrap MeasureRowWrap(const DecodedJpeg& jpeg) {
   const int h = jpeg.size.height;
   RowWrap wrap;
-  for (int y = 1; y < h; ++y) wrap.typical += RowDifference(jpeg, y - 1, y);
+  for (int y = 1; y < h; ++y) {
+    wrap.typical += RowDifference(jpeg, y - 1, y);
+  }
   wrap.typical /= h - 1;
   wrap.seam = RowDifference(jpeg, h - 1, 0);
   return wrap;
@@ -254,7 +264,9 @@ TEST(Assets, WallpaperRepeatsWithoutASeamVertically) {
 TEST(Assets, RowWrapRejectsAGradient) {
   DecodedJpeg gradient;
   gradient.size = {16, 64};
-  for (int y = 0; y < 64; ++y) gradient.rgb.insert(gradient.rgb.end(), 16 * 3, y * 4);
+  for (int y = 0; y < 64; ++y) {
+    gradient.rgb.insert(gradient.rgb.end(), std::size_t{16} * 3, y * 4);
+  }
   EXPECT_FALSE(MeasureRowWrap(gradient).Seamless());
 }
 
@@ -272,7 +284,9 @@ bool ReadIcon(std::span<const unsigned char> bytes, Icon& icon) {
   cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
       [](void* closure, unsigned char* data, unsigned int length) {
         auto& r = *static_cast<Reader*>(closure);
-        if (r.rest.size() < length) return CAIRO_STATUS_READ_ERROR;
+        if (r.rest.size() < length) {
+          return CAIRO_STATUS_READ_ERROR;
+        }
         std::copy_n(r.rest.begin(), length, data);
         r.rest = r.rest.subspan(length);
         return CAIRO_STATUS_SUCCESS;
@@ -285,10 +299,13 @@ bool ReadIcon(std::span<const unsigned char> bytes, Icon& icon) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < icon.size.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = 0; x < icon.size.width; ++x) {
         const std::uint32_t argb = row[x];
-        if ((argb >> 24) != 0xFF) icon.has_transparency = true;
+        if ((argb >> 24) != 0xFF) {
+          icon.has_transparency = true;
+        }
         icon.colours.insert((argb >> 24) == 0 ? 0 : argb);
       }
     }
