@@ -1,0 +1,137 @@
+#pragma once
+// The application object: title and icon, the forms it owns, the main window, the record of
+// the focused form, the event loop, the hint popup and the error box.
+//
+// The event loop, one turn: tick the due timers (each at most once), dispatch the input that
+// arrived, paint every form's damage once, then wait for input or the next deadline (timers,
+// the hint delay). An exception that escapes a handler (click, timer, creation, activation,
+// menu, close request) is caught and shown in the error box: a small modal form captioned
+// with the application title, with the message and an OK button; then the loop goes on.
+// Errors raised while an error box is open are written to stderr instead of stacking boxes.
+// forms::DisplayError is never caught: it ends the loop.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/Display.h"
+#include "forms/Owner.h"
+#include "forms/Timer.h"
+#include "forms/TimerQueue.h"
+
+namespace forms {
+
+class Control;
+class Form;
+class HintWindow;
+class PictureCache;
+
+// Resolves a picture's asset name to its JPEG bytes; an empty span when there is none.
+using PictureSource = std::function<std::span<const unsigned char>(std::string_view name)>;
+
+class Application : public Owner {
+ public:
+  // Takes its clock from display.TimeSource().
+  explicit Application(Display& display);
+  ~Application() override;  // releases every form still owned
+
+  // ---- Identity
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title);
+  void SetIcon(const IconImage* icon);  // the application icon (task bar, window switcher)
+  // The window icon of every form that has none of its own.
+  void SetFormIcon(const IconImage* icon) { form_icon_ = icon; }
+  const IconImage* FormIcon() const { return form_icon_; }
+  void SetPictureSource(PictureSource source);
+
+  // ---- Forms
+  Form* MainForm() const { return main_form_; }            // the first form created
+  Form* FocusedForm() const { return focused_; }           // the record of the focused form
+  std::span<Form* const> Forms() const { return forms_; }  // every live form, creation order
+  std::vector<Form*> VisibleForms() const;
+
+  // ---- The loop
+  // Shows the main window, runs the loop until the end is requested, then releases every
+  // form (owners first releasing what they own).
+  void Run();
+  void Terminate() { terminated_ = true; }  // the loop finishes the event in hand, then stops
+  bool Terminated() const { return terminated_; }
+  // Runs loop turns until `done()` is true or the end is requested: no showing, no release.
+  // For tests and tools.
+  void RunUntil(const std::function<bool()>& done);
+
+  // ---- Errors and hints
+  void ShowError(const std::string& message);  // the error box, shown modally now
+  // Runs `action`, showing whatever it throws in the error box (DisplayError passes).
+  void Guard(const std::function<void()>& action);
+  const std::string& LastHint() const { return last_hint_; }  // the last hint shown, ever
+  bool HintShowing() const;
+  static constexpr Millis kHintDelay = 500;
+  static constexpr int kHintOffset = 16;  // the popup's top lies this far below the pointer
+
+  // ---- Services for forms and controls
+  Display& GetDisplay() { return display_; }
+  const Clock& GetClock() const { return clock_; }
+  TimerQueue& Timers() { return timers_; }
+  PictureCache& Pictures() { return *pictures_; }
+  Application& App() override { return *this; }
+
+ private:
+  friend class Form;
+  struct Input {
+    enum class Type { Move, Leave, Button, Close, FocusIn } type;
+    Form* form;
+    Point where;
+    bool pressed;
+  };
+
+  void Register(Form* form);
+  void Unregister(Form* form);
+  void Post(const Input& input) { input_.push_back(input); }
+  // One loop turn: due timers, input, paint; then, unless `stop()`, wait.
+  void Turn(const std::function<bool()>& stop);
+  void DispatchInput(const std::function<bool()>& stop);
+  void Dispatch(const Input& input);
+  void PaintAll();
+  void RunModal(Form& form);
+  void FormShown(Form& form);  // activation under the focus rule
+  void FormHidden(Form& form);
+  void FocusEntered(Form& form);
+  Form* TopModal() const;
+  void RaiseModal();  // a press on a disabled form brings the modal one forward
+  void PointerOver(Form& form, Control* control, Point surface);
+  void CancelHint();  // hides the popup; no new one while the pointer stays on that control
+  void ForgetHint();  // hides the popup and forgets the control
+  void ShowHint();
+
+  Display& display_;
+  const Clock& clock_;
+  TimerQueue timers_;
+  std::unique_ptr<PictureCache> pictures_;
+  std::string title_;
+  const IconImage* icon_ = nullptr;
+  const IconImage* form_icon_ = nullptr;
+
+  std::vector<Form*> forms_;
+  Form* main_form_ = nullptr;
+  Form* focused_ = nullptr;
+  std::vector<Form*> modal_stack_;
+  std::deque<Input> input_;
+  bool terminated_ = false;
+  bool in_error_box_ = false;
+  bool building_library_form_ = false;  // such a form never becomes the main window
+
+  // Hints: the control the pointer rests on, the delay timer, the popup.
+  Timer hint_timer_;
+  Form* hint_form_ = nullptr;
+  const Control* hint_control_ = nullptr;
+  Point hint_pointer_;
+  std::unique_ptr<HintWindow> hint_window_;
+  std::string last_hint_;
+};
+
+}  // namespace forms

@@ -1,0 +1,71 @@
+#pragma once
+// A thin wrapper over cairo and pango for painting controls: integer rectangles and lines,
+// text in a Font, pictures, and a stack of clip rectangles with a moving origin.
+//
+// Text is antialiased in grey with fixed hinting (slight, metrics on), never subpixel, so
+// that a render is the same on every backend and every run.
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/Font.h"
+#include "forms/Geometry.h"
+#include "forms/Label.h"
+
+namespace forms {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct TextStyle {
+  Alignment alignment = Alignment::Left;
+  bool word_wrap = false;
+  bool center_vertically = false;
+};
+
+// The size of `text` in `font`; with `wrap_width` > 0, wrapped at word boundaries within it.
+Size MeasureText(std::string_view text, const Font& font, int wrap_width = 0);
+
+// The family the font system picks for `font` on this machine (after the fallback list).
+std::string ResolvedFamily(const Font& font);
+
+class Canvas {
+ public:
+  explicit Canvas(cairo_t* cairo);  // paints through `cairo`, which it does not own
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // Clips to `clip` (current coordinates) and moves the origin to `origin` (current
+  // coordinates). Every Push has its Pop.
+  void Push(const Rect& clip, Point origin);
+  void Pop();
+  bool ClipEmpty() const { return clips_.back().clip.Empty(); }
+  Rect ClipBox() const;  // the clip in current coordinates
+
+  void FillRect(const Rect& rect, Color color);
+  void HLine(int x0, int x1, int y, Color color);  // pixels x0 .. x1 - 1 of row y
+  void VLine(int x, int y0, int y1, Color color);  // pixels y0 .. y1 - 1 of column x
+  void FrameRect(const Rect& rect, Color color);   // a 1-pixel outline inside `rect`
+  void Pixel(int x, int y, Color color) { FillRect({x, y, 1, 1}, color); }
+
+  // Text in `box`, from its top (or centred vertically), cut at the box.
+  void DrawText(const Rect& box, std::string_view text, const Font& font, const TextStyle& style);
+  void DrawSurface(cairo_surface_t* surface, Point at);
+
+ private:
+  struct Level {
+    Rect clip;     // device coordinates
+    Point origin;  // device coordinates
+  };
+  cairo_t* cairo_;
+  std::vector<Level> clips_;
+};
+
+}  // namespace forms

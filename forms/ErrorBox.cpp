@@ -1,0 +1,34 @@
+#include "forms/ErrorBox.h"
+
+#include <algorithm>
+
+#include "forms/Canvas.h"
+
+namespace forms {
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kMinTextWidth = 200;
+constexpr int kMaxTextWidth = 480;
+constexpr int kGap = 16;
+}  // namespace
+
+void ErrorBox::Fit(const std::string& title, const std::string& message) {
+  SetCaption(title);
+  const Font& font = message_->GetFont();
+  const int one_line = MeasureText(message, font).width;
+  const int text_width = std::clamp(one_line, kMinTextWidth, kMaxTextWidth);
+  const Size text = MeasureText(message, font, text_width);
+  const int width = text_width + 2 * kMargin;
+  const int button_top = kMargin + text.height + kGap;
+  message_->SetText(message);
+  message_->SetBounds({kMargin, kMargin, text_width, text.height});
+  ok_->SetBounds({(width - ok_->Width()) / 2, button_top, ok_->Width(), ok_->Height()});
+  Configure({width, button_top + ok_->Height() + kMargin - 4}, GetColor(), true, nullptr);
+}
+
+void ErrorBox::OkClick(Control& /*sender*/) {
+  Close();
+}
+
+}  // namespace forms

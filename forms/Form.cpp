@@ -1,0 +1,386 @@
+// A form: its showing rules, its control tree, painting of its damage, and the pointer input
+// the loop dispatches to it.
+//
+// Sections: the client area and events, building, showing, painting, input.
+
+#include "forms/Form.h"
+
+#include <stdexcept>
+
+#include "forms/Application.h"
+#include "forms/Bevel.h"
+#include "forms/Canvas.h"
+#include "forms/Colors.h"
+#include "forms/GroupBox.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/Panel.h"
+#include "forms/ProgressBar.h"
+#include "forms/RadioButton.h"
+#include "forms/StaticText.h"
+#include "forms/Style.h"
+
+namespace forms {
+
+// ---- The client area and events
+
+namespace {
+
+class ClientArea final : public Control {
+ public:
+  ClientArea() : Control(Kind::Client, "") {}
+  void Paint(Canvas& canvas) const override {
+    canvas.FillRect({0, 0, Width(), Height()}, GetColor());
+  }
+};
+
+std::unique_ptr<Control> MakeControl(Kind kind, std::string name) {
+  switch (kind) {
+    case Kind::Label:
+      return std::make_unique<Label>(std::move(name));
+    case Kind::Image:
+      return std::make_unique<Image>(std::move(name));
+    case Kind::Bevel:
+      return std::make_unique<Bevel>(std::move(name));
+    case Kind::Panel:
+      return std::make_unique<Panel>(std::move(name));
+    case Kind::GroupBox:
+      return std::make_unique<GroupBox>(std::move(name));
+    case Kind::RadioButton:
+      return std::make_unique<RadioButton>(std::move(name));
+    case Kind::ProgressBar:
+      return std::make_unique<ProgressBar>(std::move(name));
+    case Kind::StaticText:
+      return std::make_unique<StaticText>(std::move(name));
+    default:
+      throw std::logic_error("control \"" + name + "\": not a control kind");
+  }
+}
+
+}  // namespace
+
+// What the native window reports goes into the application's queue; the loop dispatches it
+// after the wait, so no handler ever runs inside the backend.
+class Form::Events final : public WindowClient {
+ public:
+  explicit Events(Form& form) : form_(form) {}
+  void OnPointerMove(Point where) override { Post(Application::Input::Type::Move, where); }
+  void OnPointerLeave() override { Post(Application::Input::Type::Leave, {}); }
+  void OnButton(Point where, bool pressed) override {
+    Post(Application::Input::Type::Button, where, pressed);
+  }
+  void OnCloseRequest() override { Post(Application::Input::Type::Close, {}); }
+  void OnFocusIn() override { Post(Application::Input::Type::FocusIn, {}); }
+
+ private:
+  void Post(Application::Input::Type type, Point where, bool pressed = false) {
+    form_.App().Post({type, &form_, where, pressed});
+  }
+  Form& form_;
+};
+
+Form::Form() : events_(std::make_unique<Events>(*this)), client_(std::make_unique<ClientArea>()) {
+  client_->form_ = this;
+  client_->SetColor(kButtonFace);
+  client_->SetBounds({0, 0, client_size_.width, client_size_.height});
+}
+
+Form::~Form() {
+  ReleaseOwned();
+  native_.reset();
+  if (app_) app_->Unregister(this);
+}
+
+// ---- Building
+
+void Form::AttachTo(Owner& owner, Application& app) {
+  owner_ = &owner;
+  app_ = &app;
+  app_->Register(this);
+}
+
+void Form::Configure(Size client_size, Color color, bool title_bar_buttons, const IconImage* icon) {
+  client_size_ = client_size;
+  client_->SetBounds({0, 0, client_size.width, client_size.height});
+  SetColor(color);
+  title_bar_buttons_ = title_bar_buttons;
+  icon_ = icon;
+}
+
+MenuItem& Form::SetMenu(std::string name, std::string caption) {
+  menu_ = std::make_unique<MenuItem>(std::move(name), std::move(caption));
+  return *menu_;
+}
+
+Control& Form::AddControl(Kind kind, std::string_view name, std::string_view parent) {
+  if (name.empty() || FindComponent(name)) {
+    throw std::logic_error("control \"" + std::string(name) + "\": empty or duplicate name");
+  }
+  Control* container = client_.get();
+  if (!parent.empty()) {
+    container = client_->Find(parent);
+    if (!container ||
+        (container->GetKind() != Kind::Panel && container->GetKind() != Kind::GroupBox)) {
+      throw std::logic_error("control \"" + std::string(name) + "\": no container \"" +
+                             std::string(parent) + "\"");
+    }
+  }
+  return container->Add(MakeControl(kind, std::string(name)));
+}
+
+Timer& Form::AddTimer(std::string name) {
+  if (name.empty() || FindComponent(name)) {
+    throw std::logic_error("timer \"" + name + "\": empty or duplicate name");
+  }
+  return *timers_.emplace_back(std::make_unique<Timer>(app_->Timers(), std::move(name)));
+}
+
+Component* Form::FindComponent(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  if (Control* control = client_->Find(name)) return control;
+  for (const auto& timer : timers_) {
+    if (timer->Name() == name) return timer.get();
+  }
+  if (menu_ && menu_->Name() == name) return menu_.get();
+  return nullptr;
+}
+
+void Form::RunCreateHandler() {
+  if (on_create_) app_->Guard(on_create_);
+}
+
+void Form::RunActivateHandler() {
+  if (on_activate_) app_->Guard(on_activate_);
+}
+
+// ---- Properties
+
+Size Form::SurfaceSize() const {
+  return {client_size_.width, client_size_.height + ClientOrigin().y};
+}
+
+Point Form::ClientOrigin() const {
+  return {0, menu_ ? kMenuBarHeight : 0};
+}
+
+Color Form::GetColor() const {
+  return client_->GetColor();
+}
+
+void Form::SetColor(Color color) {
+  client_->SetColor(color);
+}
+
+const IconImage* Form::Icon() const {
+  if (icon_) return icon_;
+  return app_ ? app_->FormIcon() : nullptr;
+}
+
+std::optional<Point> Form::Position() const {
+  if (native_) return native_->Position();
+  return position_;
+}
+
+// ---- Showing
+
+void Form::Show() {
+  if (visible_) {
+    if (native_) native_->Raise();
+    return;
+  }
+  CreateNativeWindow(WindowKind::Normal, nullptr);
+}
+
+void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
+  WindowSpec spec;
+  spec.kind = kind;
+  spec.title = caption_;
+  spec.size = SurfaceSize();
+  spec.title_bar_buttons = title_bar_buttons_;
+  spec.transient_for = transient_for;
+  spec.position = position_;
+  spec.icon = Icon();
+  native_ = app_->GetDisplay().CreateWindow(spec, *events_);
+  visible_ = true;
+  damage_.clear();
+  const Rect whole{0, 0, spec.size.width, spec.size.height};
+  PaintSurface({&whole, 1});
+  native_->Show();
+  app_->FormShown(*this);
+}
+
+void Form::Hide() {
+  if (!visible_) return;
+  if (native_) position_ = native_->Position();
+  native_.reset();
+  visible_ = false;
+  damage_.clear();
+  hovered_ = pressed_ = nullptr;
+  menu_pressed_ = false;
+  cursor_ = Cursor::Arrow;
+  app_->FormHidden(*this);
+}
+
+void Form::Close() {
+  if (modal_) {
+    modal_ended_ = true;
+  } else if (app_->MainForm() == this) {
+    app_->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+void Form::ShowModal() {
+  app_->RunModal(*this);
+}
+
+void Form::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled_) return;
+  // A disabled form shows no hover state and no hand cursor.
+  hovered_ = pressed_ = nullptr;
+  menu_pressed_ = false;
+  if (cursor_ != Cursor::Arrow && native_) native_->SetCursor(Cursor::Arrow);
+  cursor_ = Cursor::Arrow;
+}
+
+// ---- Painting
+
+void Form::InvalidateClient(const Rect& client) {
+  if (!native_) return;
+  const Point origin = ClientOrigin();
+  Rect damage = client.Translated(origin.x, origin.y)
+                    .Intersect({origin.x, origin.y, client_size_.width, client_size_.height});
+  if (damage.Empty()) return;
+  // Overlapping damage merges into one rectangle, so the list stays short.
+  for (std::size_t i = 0; i < damage_.size();) {
+    if (!damage_[i].Intersect(damage).Empty()) {
+      damage = damage.Union(damage_[i]);
+      damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  damage_.push_back(damage);
+}
+
+void Form::PaintPending() {
+  if (!native_ || damage_.empty()) return;
+  PaintSurface(damage_);
+  native_->Present(damage_);
+  last_presented_ = std::move(damage_);
+  damage_.clear();
+}
+
+namespace {
+
+void PaintTree(Canvas& canvas, const Control& control) {
+  if (!control.Visible()) return;
+  canvas.Push(control.Bounds(), {control.Left(), control.Top()});
+  if (!canvas.ClipEmpty()) {
+    control.Paint(canvas);
+    for (const bool windowed : {false, true}) {
+      for (const auto& child : control.Children()) {
+        if (child->IsWindowed() == windowed) PaintTree(canvas, *child);
+      }
+    }
+  }
+  canvas.Pop();
+}
+
+}  // namespace
+
+void Form::PaintSurface(std::span<const Rect> damage) {
+  cairo_surface_t* surface = native_->Surface();
+  cairo_t* cairo = cairo_create(surface);
+  {
+    Canvas canvas(cairo);
+    const Point origin = ClientOrigin();
+    for (const Rect& rect : damage) {
+      if (menu_ && rect.y < origin.y) {
+        canvas.Push(rect, {0, 0});
+        DrawMenuBar(canvas, {0, 0, client_size_.width, kMenuBarHeight}, menu_->Caption(),
+                    menu_pressed_);
+        canvas.Pop();
+      }
+      canvas.Push(rect, origin);
+      PaintTree(canvas, *client_);
+      canvas.Pop();
+    }
+  }
+  cairo_destroy(cairo);
+  cairo_surface_flush(surface);
+}
+
+// ---- Input
+
+Control* Form::ControlAt(Point client) const {
+  Control* hit = client_->HitTest(client);
+  return hit == client_.get() ? nullptr : hit;
+}
+
+Rect Form::MenuItemRect() const {
+  return menu_ ? forms::MenuItemRect(menu_->Caption()) : Rect{};
+}
+
+bool Form::OverMenuItem(Point surface) const {
+  return MenuItemRect().Contains(surface);
+}
+
+void Form::PointerMove(Point surface) {
+  if (!enabled_ || !native_) return;
+  const Point origin = ClientOrigin();
+  Control* hit =
+      surface.y >= origin.y ? ControlAt({surface.x - origin.x, surface.y - origin.y}) : nullptr;
+  const Cursor cursor = hit ? hit->GetCursor() : Cursor::Arrow;
+  if (cursor != cursor_) {
+    cursor_ = cursor;
+    native_->SetCursor(cursor);
+  }
+  hovered_ = hit;
+  app_->PointerOver(*this, hit, surface);
+}
+
+void Form::PointerLeave() {
+  hovered_ = nullptr;
+  app_->CancelHint();
+}
+
+void Form::Button(Point surface, bool pressed) {
+  if (!enabled_) {
+    if (pressed) app_->RaiseModal();
+    return;
+  }
+  if (!native_) return;
+  app_->CancelHint();
+  const Point origin = ClientOrigin();
+  if (surface.y < origin.y) {
+    const bool over_item = menu_ && OverMenuItem(surface);
+    if (pressed) {
+      menu_pressed_ = over_item;
+      if (over_item) damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+      return;
+    }
+    const bool click = menu_pressed_ && over_item;
+    if (menu_pressed_) damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+    menu_pressed_ = false;
+    pressed_ = nullptr;
+    if (click) menu_->Click();
+    return;
+  }
+  Control* hit = ControlAt({surface.x - origin.x, surface.y - origin.y});
+  if (pressed) {
+    pressed_ = hit;
+    return;
+  }
+  if (menu_pressed_) damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+  menu_pressed_ = false;
+  Control* target = pressed_;
+  pressed_ = nullptr;
+  if (target && target == hit) target->Click();
+}
+
+}  // namespace forms

@@ -1,0 +1,161 @@
+#pragma once
+// A top-level screen. Screens derive from it and declare their layout as data (Layout.h);
+// forms::Create<T>(owner) builds them.
+//
+// A form starts hidden. While hidden it has no native window and no surface, only its control
+// tree and the position it was last shown at; showing it again creates a new native window
+// there. Its timers tick from its creation, shown or not.
+//
+// Surface coordinates: the menu bar (if any) takes the top kMenuBarHeight rows; the client
+// area lies below it and keeps the full client size. Control coordinates are client
+// coordinates.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/Control.h"
+#include "forms/Display.h"
+#include "forms/MenuItem.h"
+#include "forms/Owner.h"
+#include "forms/Timer.h"
+
+namespace forms {
+
+class Canvas;
+
+// The height of a form's menu bar, painted by the library above the client area.
+inline constexpr int kMenuBarHeight = 19;
+
+class Form : public Owner {
+ public:
+  Form();
+  ~Form() override;
+
+  // ---- Showing
+  // Visible, in front and active; centred on the desktop at the first showing only. On a form
+  // that is already visible it only brings it to the front.
+  void Show();
+  // Invisible: the native window and its surface go; the control tree and timers stay.
+  void Hide();
+  // On a form shown modally: ends its modal display (the form is then hidden). On the main
+  // window: requests the end of the program. On any other form: hides it.
+  void Close();
+  // Shows the form modally and returns when its modal display ends: the other visible forms
+  // are disabled (they still repaint and tick), a nested event loop runs until the form is
+  // closed or the end is requested, then the form is hidden, the other forms are enabled
+  // again and the focused-form record is restored before the window that was active is
+  // activated again, so that the form below runs no activation handler.
+  void ShowModal();
+  // What a close request from the window system does. Default: Close().
+  virtual void OnCloseRequest() { Close(); }
+
+  bool Visible() const { return visible_; }
+  bool Enabled() const { return enabled_; }  // false while another form is shown modally
+  bool Modal() const { return modal_; }
+
+  // ---- Properties
+  Size ClientSize() const { return client_size_; }
+  Size SurfaceSize() const;    // menu bar plus client area
+  Point ClientOrigin() const;  // the client area's top-left in surface coordinates
+  Color GetColor() const;
+  void SetColor(Color color);
+  bool TitleBarButtons() const { return title_bar_buttons_; }  // window menu and close
+  // The title-bar text: empty on every screen (the library's error box sets one).
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  const IconImage* Icon() const;  // the form's own icon, else the application's form icon
+  void SetIcon(const IconImage* icon) { icon_ = icon; }
+  MenuItem* Menu() const { return menu_.get(); }
+
+  // ---- Contents
+  Control& Client() { return *client_; }  // the root of the control tree: the client area
+  const Control& Client() const { return *client_; }
+  // The control, timer or menu item named `name`, if it has that type.
+  template <class C = Control>
+  C* Find(std::string_view name) const {
+    return dynamic_cast<C*>(FindComponent(name));
+  }
+  Component* FindComponent(std::string_view name) const;
+  std::span<const std::unique_ptr<Timer>> Timers() const { return timers_; }
+
+  // ---- Pointer and painting, as the event loop and tests see them
+  Control* ControlAt(Point client) const;           // top-most showing control, or none
+  Cursor CurrentCursor() const { return cursor_; }  // what the pointer shows over this form
+  std::span<const Rect> LastPresented() const { return last_presented_; }  // surface coords
+  NativeWindow* Window() const { return native_.get(); }                   // none while hidden
+  std::optional<Point> Position() const;  // on the screen; none before the first showing
+
+  Application& App() override { return *app_; }
+  Owner* GetOwner() const { return owner_; }
+
+  // ---- Building (used by Create and the layout; screens need not call these)
+  void Configure(Size client_size, Color color, bool title_bar_buttons, const IconImage* icon);
+  MenuItem& SetMenu(std::string name, std::string caption);
+  Control& AddControl(Kind kind, std::string_view name, std::string_view parent);
+  Timer& AddTimer(std::string name);
+  void SetOnCreate(std::function<void()> handler) { on_create_ = std::move(handler); }
+  void SetOnActivate(std::function<void()> handler) { on_activate_ = std::move(handler); }
+  bool Loading() const { return loading_; }
+  void SetLoading(bool loading) { loading_ = loading; }
+
+  // Records damage in client coordinates; painted at the end of the loop turn.
+  void InvalidateClient(const Rect& client);
+
+  // Called by Owner::Adopt: joins the owner's application. Then the layout, then:
+  void RunCreateHandler();
+
+ private:
+  friend class Application;
+  friend class Owner;
+  class Events;
+
+  void AttachTo(Owner& owner, Application& app);
+  void RunActivateHandler();
+  void CreateNativeWindow(WindowKind kind, NativeWindow* transient_for);
+  void PaintPending();  // paints the recorded damage and presents it
+  void PaintSurface(std::span<const Rect> damage);
+  void SetEnabled(bool enabled);
+
+  // Input from the native window, dispatched by the loop.
+  void PointerMove(Point surface);
+  void PointerLeave();
+  void Button(Point surface, bool pressed);
+  bool OverMenuItem(Point surface) const;
+  Rect MenuItemRect() const;
+
+  Application* app_ = nullptr;
+  Owner* owner_ = nullptr;
+  std::unique_ptr<Events> events_;
+  std::unique_ptr<Control> client_;
+  std::vector<std::unique_ptr<Timer>> timers_;
+  std::unique_ptr<MenuItem> menu_;
+  std::function<void()> on_create_;
+  std::function<void()> on_activate_;
+
+  Size client_size_{200, 150};
+  bool title_bar_buttons_ = false;
+  std::string caption_;
+  const IconImage* icon_ = nullptr;
+  bool loading_ = false;
+
+  bool visible_ = false;
+  bool enabled_ = true;
+  bool modal_ = false;
+  bool modal_ended_ = false;
+  std::unique_ptr<NativeWindow> native_;
+  std::optional<Point> position_;  // kept while hidden
+
+  std::vector<Rect> damage_;  // surface coordinates
+  std::vector<Rect> last_presented_;
+  Control* hovered_ = nullptr;
+  Control* pressed_ = nullptr;
+  bool menu_pressed_ = false;
+  Cursor cursor_ = Cursor::Arrow;
+};
+
+}  // namespace forms

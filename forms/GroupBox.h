@@ -1,0 +1,16 @@
+#pragma once
+// A captioned frame: a windowed container with an etched frame whose top edge is interrupted
+// by the caption (its text, in its font). It clips its children.
+
+#include "forms/Control.h"
+
+namespace forms {
+
+class GroupBox : public Control {
+ public:
+  explicit GroupBox(std::string name) : Control(Kind::GroupBox, std::move(name)) {}
+
+  void Paint(Canvas& canvas) const override;
+};
+
+}  // namespace forms

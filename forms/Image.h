@@ -1,0 +1,29 @@
+#pragma once
+// A decorative picture: a graphic control that shows one JPEG asset.
+//
+// The picture is scaled to fit the box with its aspect ratio kept (FitPicture) and anchored
+// at the box's top-left corner; the rest of the box is left unpainted. It can be turned by
+// 180 degrees. The asset is resolved through the application's picture source and decoded
+// when first painted; a picture that is missing or fails to decode paints nothing.
+
+#include "forms/Control.h"
+
+namespace forms {
+
+class Image : public Control {
+ public:
+  explicit Image(std::string name) : Control(Kind::Image, std::move(name)) {}
+
+  const std::string& Picture() const { return picture_; }  // the asset name
+  void SetPicture(std::string asset_name);
+  bool Turned() const { return turned_; }
+  void SetTurned(bool turned);
+
+  void Paint(Canvas& canvas) const override;
+
+ private:
+  std::string picture_;
+  bool turned_ = false;
+};
+
+}  // namespace forms

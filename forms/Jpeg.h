@@ -1,0 +1,25 @@
+#pragma once
+// JPEG decoding with libjpeg (decompression only). A corrupt or truncated stream is a failure
+// the caller sees; libjpeg never exits the program and prints no warning.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "forms/Canvas.h"
+#include "forms/Geometry.h"
+
+namespace forms {
+
+struct JpegResult {
+  SurfacePtr surface;  // RGB24; none on failure
+  std::string error;   // why it failed
+};
+
+// The picture's size from its header, or none if the header is unreadable.
+std::optional<Size> ReadJpegSize(std::span<const unsigned char> bytes);
+
+// Decodes at 1 / `scale_denom` of the full size (1, 2, 4 or 8), rounding up as libjpeg does.
+JpegResult DecodeJpeg(std::span<const unsigned char> bytes, int scale_denom = 1);
+
+}  // namespace forms

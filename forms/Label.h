@@ -1,0 +1,49 @@
+#pragma once
+// A line or block of text: a graphic control.
+//
+// Text is drawn from the top, left-aligned or centred; "\r", "\n" and "\r\n" each start a new
+// line; with word wrap on, lines wrap at word boundaries within the width. Lines past the
+// height are cut. An opaque label fills its bounds with its colour first; a transparent one
+// leaves what lies below.
+//
+// Auto-size: a layout gives sizes as they were measured where the screens were designed, so
+// a label keeps the bounds of its layout at creation (its hit area and what it covers depend
+// on them). An auto-size label is re-fitted to its text only when its text or the shape of
+// its font (family, height, weight, underline; not the colour) changes after creation: its
+// width and height with word wrap off, its height alone with word wrap on.
+
+#include "forms/Control.h"
+
+namespace forms {
+
+enum class Alignment { Left, Center };
+
+class Label : public Control {
+ public:
+  explicit Label(std::string name) : Control(Kind::Label, std::move(name)) {}
+
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool on);
+  bool WordWrap() const { return word_wrap_; }
+  void SetWordWrap(bool on);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool on);
+  Alignment GetAlignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment);
+
+  void Paint(Canvas& canvas) const override;
+
+ protected:
+  void TextChanged() override { Refit(); }
+  void FontShapeChanged() override { Refit(); }
+
+ private:
+  void Refit();
+
+  bool auto_size_ = false;
+  bool word_wrap_ = false;
+  bool transparent_ = false;
+  Alignment alignment_ = Alignment::Left;
+};
+
+}  // namespace forms

@@ -1,0 +1,26 @@
+#include "forms/Panel.h"
+
+#include "forms/Colors.h"
+#include "forms/Style.h"
+
+namespace forms {
+
+Panel::Panel(std::string name) : Control(Kind::Panel, std::move(name)) {
+  SetColor(kButtonFace);
+}
+
+void Panel::SetBevels(BevelCut outer, BevelCut inner, int width) {
+  if (outer == bevel_outer_ && inner == bevel_inner_ && width == bevel_width_) return;
+  bevel_outer_ = outer;
+  bevel_inner_ = inner;
+  bevel_width_ = width;
+  Invalidate();
+}
+
+void Panel::Paint(Canvas& canvas) const {
+  const Rect all{0, 0, Width(), Height()};
+  canvas.FillRect(all, GetColor());
+  DrawPanelBevels(canvas, all, bevel_outer_, bevel_inner_, bevel_width_);
+}
+
+}  // namespace forms

@@ -1,0 +1,78 @@
+#include "forms/PictureCache.h"
+
+#include "forms/Jpeg.h"
+#include "forms/PictureFit.h"
+
+namespace forms {
+namespace {
+
+// The largest libjpeg reduction whose output still covers `drawn`.
+int ScaleDenominator(Size picture, Size drawn) {
+  for (const int denom : {8, 4, 2}) {
+    const int width = (picture.width + denom - 1) / denom;
+    const int height = (picture.height + denom - 1) / denom;
+    if (width >= drawn.width && height >= drawn.height) return denom;
+  }
+  return 1;
+}
+
+SurfacePtr ScaleCopy(cairo_surface_t* source, Size drawn, bool turned) {
+  SurfacePtr scaled(cairo_image_surface_create(CAIRO_FORMAT_RGB24, drawn.width, drawn.height));
+  cairo_t* cairo = cairo_create(scaled.get());
+  const double sx = static_cast<double>(drawn.width) / cairo_image_surface_get_width(source);
+  const double sy = static_cast<double>(drawn.height) / cairo_image_surface_get_height(source);
+  if (turned) {
+    cairo_translate(cairo, drawn.width, drawn.height);
+    cairo_rotate(cairo, 3.14159265358979323846);
+  }
+  cairo_scale(cairo, sx, sy);
+  cairo_set_source_surface(cairo, source, 0, 0);
+  cairo_pattern_t* pattern = cairo_get_source(cairo);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no dark fringe at the edges
+  cairo_paint(cairo);
+  cairo_destroy(cairo);
+  cairo_surface_flush(scaled.get());
+  return scaled;
+}
+
+}  // namespace
+
+PictureCache::Entry& PictureCache::Find(const std::string& name) {
+  if (const auto it = entries_.find(name); it != entries_.end()) return it->second;
+  Entry& entry = entries_[name];
+  if (source_) entry.bytes = source_(name);
+  entry.size = ReadJpegSize(entry.bytes);
+  entry.failed = !entry.size;
+  return entry;
+}
+
+std::optional<Size> PictureCache::PictureSize(const std::string& name) {
+  return Find(name).size;
+}
+
+cairo_surface_t* PictureCache::Drawn(const std::string& name, Size box, bool turned) {
+  Entry& entry = Find(name);
+  if (entry.failed) return nullptr;
+  const Size drawn = FitPicture(*entry.size, box);
+  if (drawn.width <= 0 || drawn.height <= 0) return nullptr;
+  const auto key = std::make_tuple(drawn.width, drawn.height, turned);
+  if (const auto it = entry.scaled.find(key); it != entry.scaled.end()) return it->second.get();
+
+  const int denom = ScaleDenominator(*entry.size, drawn);
+  auto decoded = entry.decoded.find(denom);
+  if (decoded == entry.decoded.end()) {
+    ++decodes_;
+    JpegResult result = DecodeJpeg(entry.bytes, denom);
+    if (!result.surface) {
+      entry.failed = true;
+      return nullptr;
+    }
+    decoded = entry.decoded.emplace(denom, std::move(result.surface)).first;
+  }
+  ++scalings_;
+  return entry.scaled.emplace(key, ScaleCopy(decoded->second.get(), drawn, turned))
+      .first->second.get();
+}
+
+}  // namespace forms

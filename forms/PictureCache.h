@@ -1,0 +1,48 @@
+#pragma once
+// The pictures of one application: each asset decoded once, when first drawn, and shared by
+// every control and form that shows it; a scaled copy made once per drawn size and turn.
+//
+// An asset is decoded at a reduced size (libjpeg's 1/2, 1/4, 1/8) when the drawn size is at
+// most half of the picture's, the smallest reduction that still covers the drawn size.
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "forms/Application.h"
+#include "forms/Canvas.h"
+
+namespace forms {
+
+class PictureCache {
+ public:
+  void SetSource(PictureSource source) { source_ = std::move(source); }
+
+  // The asset's full size, or none when it is missing or its header is unreadable.
+  std::optional<Size> PictureSize(const std::string& name);
+  // The asset scaled for `box` (FitPicture), turned if asked; none when it cannot be decoded.
+  cairo_surface_t* Drawn(const std::string& name, Size box, bool turned);
+
+  int Decodes() const { return decodes_; }  // decodes run so far, failed ones included
+  int Scalings() const { return scalings_; }
+
+ private:
+  struct Entry {
+    std::span<const unsigned char> bytes;
+    std::optional<Size> size;
+    bool failed = false;
+    std::map<int, SurfacePtr> decoded;  // by scale denominator
+    std::map<std::tuple<int, int, bool>, SurfacePtr> scaled;
+  };
+  Entry& Find(const std::string& name);
+
+  PictureSource source_;
+  std::map<std::string, Entry, std::less<>> entries_;
+  int decodes_ = 0;
+  int scalings_ = 0;
+};
+
+}  // namespace forms

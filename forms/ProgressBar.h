@@ -1,0 +1,32 @@
+#pragma once
+// A vertical progress bar: a sunken 1-pixel border, filled from the bottom in blocks of the
+// selection colour, in proportion to (position - min) / (max - min).
+// The position always lies within min .. max: StepIt and SetPosition stop at the ends.
+
+#include "forms/Control.h"
+
+namespace forms {
+
+class ProgressBar : public Control {
+ public:
+  explicit ProgressBar(std::string name) : Control(Kind::ProgressBar, std::move(name)) {}
+
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Step() const { return step_; }
+  int Position() const { return position_; }
+  void SetRange(int min, int max);  // max below min is taken as min
+  void SetStep(int step) { step_ = step; }
+  void SetPosition(int position);
+  void StepIt() { SetPosition(position_ + step_); }
+
+  void Paint(Canvas& canvas) const override;
+
+ private:
+  int min_ = 0;
+  int max_ = 100;
+  int step_ = 10;
+  int position_ = 0;
+};
+
+}  // namespace forms

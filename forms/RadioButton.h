@@ -1,0 +1,24 @@
+#pragma once
+// A radio button: a round check mark and a caption. The radio buttons of one parent form a
+// group: checking one unchecks the others. A click checks it, then runs the click handler.
+// The caption is word-wrapped when it does not fit on one line and centred vertically.
+
+#include "forms/Control.h"
+
+namespace forms {
+
+class RadioButton : public Control {
+ public:
+  explicit RadioButton(std::string name) : Control(Kind::RadioButton, std::move(name)) {}
+
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+
+  void Click() override;
+  void Paint(Canvas& canvas) const override;
+
+ private:
+  bool checked_ = false;
+};
+
+}  // namespace forms

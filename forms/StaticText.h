@@ -1,0 +1,40 @@
+#pragma once
+// A static text used as a button: a text in a box with an optional 3D edge pair (outer and
+// inner bevel, 1 pixel each) and an optional single-line border inside them. It takes no
+// keyboard focus; a click runs its click handler.
+// The text is centred vertically in the frame, left-aligned or centred horizontally.
+// Auto-size follows the rule of Label: the layout's bounds are kept at creation.
+
+#include "forms/Control.h"
+#include "forms/Label.h"
+#include "forms/Panel.h"
+
+namespace forms {
+
+class StaticText : public Control {
+ public:
+  explicit StaticText(std::string name) : Control(Kind::StaticText, std::move(name)) {}
+
+  void SetFrame(BevelCut outer, BevelCut inner, bool border);
+  Alignment GetAlignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment);
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool on) { auto_size_ = on; }  // takes effect at the next change
+
+  void Paint(Canvas& canvas) const override;
+
+ protected:
+  void TextChanged() override { Refit(); }
+  void FontShapeChanged() override { Refit(); }
+
+ private:
+  void Refit();
+
+  BevelCut bevel_outer_ = BevelCut::None;
+  BevelCut bevel_inner_ = BevelCut::None;
+  bool border_ = false;
+  Alignment alignment_ = Alignment::Left;
+  bool auto_size_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,182 @@
+// The look of the standard controls: every line the library draws of a control's chrome is
+// drawn here, in the fixed classic colour scheme of Colors.h.
+//
+// Sections: edges and bevels, frames, marks and bars, menu bar, hint.
+
+#include "forms/Style.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "forms/Colors.h"
+
+namespace forms {
+
+// ---- Edges and bevels
+
+Rect DrawEdge(Canvas& canvas, const Rect& rect, BevelCut cut, int width) {
+  if (cut == BevelCut::None) return rect;
+  const Color top_left = cut == BevelCut::Raised ? kButtonHighlight : kButtonShadow;
+  const Color bottom_right = cut == BevelCut::Raised ? kButtonShadow : kButtonHighlight;
+  Rect r = rect;
+  for (int i = 0; i < width && !r.Empty(); ++i) {
+    canvas.HLine(r.x, r.Right(), r.y, top_left);
+    canvas.VLine(r.x, r.y, r.Bottom(), top_left);
+    canvas.HLine(r.x, r.Right(), r.Bottom() - 1, bottom_right);
+    canvas.VLine(r.Right() - 1, r.y, r.Bottom(), bottom_right);
+    r = {r.x + 1, r.y + 1, r.width - 2, r.height - 2};
+  }
+  return r;
+}
+
+Rect DrawPanelBevels(Canvas& canvas, const Rect& rect, BevelCut outer, BevelCut inner, int width) {
+  const Rect inside_outer = DrawEdge(canvas, rect, outer, width);
+  return DrawEdge(canvas, inside_outer, inner, width);
+}
+
+void DrawBevel(Canvas& canvas, const Rect& rect, BevelShape shape, BevelCut style) {
+  // Lowered: the shadow line comes first (top or left), the highlight second.
+  const bool lowered = style != BevelCut::Raised;
+  const Color first = lowered ? kButtonShadow : kButtonHighlight;
+  const Color second = lowered ? kButtonHighlight : kButtonShadow;
+  const int right = rect.Right();
+  const int bottom = rect.Bottom();
+  switch (shape) {
+    case BevelShape::BottomLine:
+      canvas.HLine(rect.x, right, bottom - 2, first);
+      canvas.HLine(rect.x, right, bottom - 1, second);
+      break;
+    case BevelShape::TopLine:
+      canvas.HLine(rect.x, right, rect.y, first);
+      canvas.HLine(rect.x, right, rect.y + 1, second);
+      break;
+    case BevelShape::LeftLine:
+      canvas.VLine(rect.x, rect.y, bottom, first);
+      canvas.VLine(rect.x + 1, rect.y, bottom, second);
+      break;
+    case BevelShape::RightLine:
+      canvas.VLine(right - 2, rect.y, bottom, first);
+      canvas.VLine(right - 1, rect.y, bottom, second);
+      break;
+    case BevelShape::Box:
+      canvas.FrameRect({rect.x, rect.y, rect.width - 1, rect.height - 1}, first);
+      canvas.FrameRect({rect.x + 1, rect.y + 1, rect.width - 1, rect.height - 1}, second);
+      break;
+  }
+}
+
+// ---- Frames
+
+void DrawGroupFrame(Canvas& canvas, const Rect& rect, std::string_view caption, const Font& font,
+                    Color background) {
+  const Size text = MeasureText(caption.empty() ? "X" : caption, font);
+  const int line_y = rect.y + text.height / 2;
+  const Rect etched{rect.x, line_y, rect.width, rect.Bottom() - line_y};
+  DrawBevel(canvas, etched, BevelShape::Box, BevelCut::Lowered);
+  if (caption.empty()) return;
+  const Rect label{rect.x + 6, rect.y, std::min(text.width + 4, rect.width - 12), text.height};
+  canvas.FillRect(label, background);
+  canvas.DrawText({label.x + 2, label.y, label.width - 2, label.height}, caption, font, {});
+}
+
+Rect DrawStaticTextFrame(Canvas& canvas, const Rect& rect, BevelCut outer, BevelCut inner,
+                         bool border) {
+  Rect r = DrawEdge(canvas, rect, outer, 1);
+  r = DrawEdge(canvas, r, inner, 1);
+  if (border && !r.Empty()) {
+    canvas.FrameRect(r, kWindowFrame);
+    r = {r.x + 1, r.y + 1, r.width - 2, r.height - 2};
+  }
+  return r;
+}
+
+int StaticTextFrameWidth(BevelCut outer, BevelCut inner, bool border) {
+  return (outer != BevelCut::None) + (inner != BevelCut::None) + (border ? 1 : 0);
+}
+
+// ---- Marks and bars
+
+void DrawRadio(Canvas& canvas, Point top_left, bool checked) {
+  // A 12-pixel circle: an outer ring in shadow (upper left) and highlight (lower right), an
+  // inner ring in dark shadow and button face, a white well and, when checked, a dot.
+  constexpr double kCentre = 6.0;
+  for (int y = 0; y < kRadioSize; ++y) {
+    for (int x = 0; x < kRadioSize; ++x) {
+      const double r = std::hypot(x + 0.5 - kCentre, y + 0.5 - kCentre);
+      const bool upper_left = x + y < kRadioSize - 1;
+      Color color;
+      if (r >= 6.0) {
+        continue;
+      } else if (r >= 5.0) {
+        color = upper_left ? kButtonShadow : kButtonHighlight;
+      } else if (r >= 4.0) {
+        color = upper_left ? kDarkShadow : kButtonFace;
+      } else {
+        color = checked && r < 2.0 ? kWindowText : kWhite;
+      }
+      canvas.Pixel(top_left.x + x, top_left.y + y, color);
+    }
+  }
+}
+
+void DrawVerticalProgress(Canvas& canvas, const Rect& rect, double fraction) {
+  canvas.FillRect(rect, kButtonFace);
+  // A 1-pixel sunken border.
+  canvas.HLine(rect.x, rect.Right(), rect.y, kButtonShadow);
+  canvas.VLine(rect.x, rect.y, rect.Bottom(), kButtonShadow);
+  canvas.HLine(rect.x, rect.Right(), rect.Bottom() - 1, kButtonHighlight);
+  canvas.VLine(rect.Right() - 1, rect.y, rect.Bottom(), kButtonHighlight);
+  const Rect area{rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4};
+  if (area.Empty()) return;
+  const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * area.height);
+  const int block = std::max(2, area.width * 2 / 3);
+  constexpr int kGap = 2;
+  canvas.Push(area, {0, 0});
+  for (int start = 0; start < filled; start += block + kGap) {
+    canvas.FillRect({area.x, area.Bottom() - start - block, area.width, block}, kSelection);
+  }
+  canvas.Pop();
+}
+
+// ---- Menu bar
+
+namespace {
+constexpr int kMenuItemPadding = 7;
+}
+
+Rect MenuItemRect(std::string_view caption) {
+  const Size text = MeasureText(caption, kMenuFont);
+  return {0, 1, text.width + 2 * kMenuItemPadding, 17};
+}
+
+void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed) {
+  canvas.FillRect(bar, kButtonFace);
+  if (caption.empty()) return;
+  const Rect item = MenuItemRect(caption).Translated(bar.x, bar.y);
+  if (pressed) DrawEdge(canvas, item, BevelCut::Lowered, 1);
+  const int shift = pressed ? 1 : 0;
+  canvas.DrawText(item.Translated(shift, shift), caption, kMenuFont,
+                  {.alignment = Alignment::Center, .center_vertically = true});
+}
+
+// ---- Hint
+
+namespace {
+constexpr int kHintPaddingX = 4;
+constexpr int kHintPaddingY = 2;
+}  // namespace
+
+Size HintSize(std::string_view text) {
+  const Size size = MeasureText(text, kHintFont);
+  return {size.width + 2 * kHintPaddingX, size.height + 2 * kHintPaddingY};
+}
+
+void DrawHint(Canvas& canvas, Size size, std::string_view text) {
+  const Rect all{0, 0, size.width, size.height};
+  canvas.FillRect(all, kInfoBackground);
+  canvas.FrameRect(all, kInfoText);
+  canvas.DrawText({kHintPaddingX, kHintPaddingY, size.width - kHintPaddingX, size.height}, text,
+                  kHintFont, {});
+}
+
+}  // namespace forms

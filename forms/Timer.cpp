@@ -1,0 +1,42 @@
+#include "forms/Timer.h"
+
+#include "forms/TimerQueue.h"
+
+namespace forms {
+
+Timer::Timer(TimerQueue& queue, std::string name)
+    : Component(Kind::Timer, std::move(name)), queue_(queue) {
+  queue_.Add(this);
+}
+
+Timer::~Timer() {
+  queue_.Remove(this);
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled_) Restart();
+}
+
+void Timer::SetInterval(Millis interval) {
+  if (interval == interval_) return;
+  interval_ = interval;
+  if (enabled_) Restart();
+}
+
+std::optional<Millis> Timer::Due() const {
+  if (!enabled_ || interval_ <= 0) return std::nullopt;
+  return due_;
+}
+
+void Timer::Restart() {
+  due_ = queue_.GetClock().Now() + interval_;
+}
+
+void Timer::Fire(Millis now) {
+  due_ = now + interval_;
+  if (handler_) handler_(*this);
+}
+
+}  // namespace forms

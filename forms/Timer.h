@@ -1,0 +1,48 @@
+#pragma once
+// A periodic timer: a non-visual member of a form (or of the library itself).
+//
+// Enabling it schedules the first tick one interval later; disabling and enabling it again,
+// or changing the interval, restarts the period. Ticks run only from the event loop, each due
+// timer at most once per loop turn; a late tick is not made up: the next one is due one
+// interval after the tick ran. An interval of 0 or less never ticks.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "forms/Clock.h"
+#include "forms/Component.h"
+
+namespace forms {
+
+class TimerQueue;
+
+class Timer : public Component {
+ public:
+  using Handler = std::function<void(Timer& sender)>;
+
+  // Registers with `queue` for its whole life; starts disabled.
+  Timer(TimerQueue& queue, std::string name);
+  ~Timer() override;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  Millis Interval() const { return interval_; }
+  void SetInterval(Millis interval);
+  void SetHandler(Handler handler) { handler_ = std::move(handler); }
+
+  std::optional<Millis> Due() const;  // when the next tick falls due, if it will tick
+
+ private:
+  friend class TimerQueue;
+  void Restart();
+  void Fire(Millis now);  // the tick: reschedules from `now`, then runs the handler
+
+  TimerQueue& queue_;
+  bool enabled_ = false;
+  Millis interval_ = 1000;
+  Millis due_ = 0;
+  Handler handler_;
+};
+
+}  // namespace forms

@@ -1,0 +1,147 @@
+#include "forms/headless/HeadlessDisplay.h"
+
+#include <algorithm>
+
+#include "forms/DisplayError.h"
+
+namespace forms {
+
+// ---- Windows
+
+HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, const WindowSpec& spec,
+                               WindowClient& client)
+    : display_(display),
+      spec_(spec),
+      client_(client),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(spec.size.width, 1),
+                                          std::max(spec.size.height, 1))) {
+  if (spec.position) {
+    position_ = *spec.position;
+    if (spec.kind == WindowKind::Popup && spec.transient_for) {
+      const Point owner = spec.transient_for->Position();
+      position_ = {owner.x + spec.position->x, owner.y + spec.position->y};
+    }
+  } else {
+    const Size desktop = display.Desktop();
+    position_ = {(desktop.width - spec.size.width) / 2, (desktop.height - spec.size.height) / 2};
+  }
+}
+
+HeadlessWindow::~HeadlessWindow() {
+  display_.Remove(this);
+  cairo_surface_destroy(surface_);
+}
+
+void HeadlessWindow::Present(std::span<const Rect> damage) {
+  last_presented_.assign(damage.begin(), damage.end());
+  ++present_count_;
+}
+
+void HeadlessWindow::Show() {
+  mapped_ = true;
+  display_.ToTop(this);
+  if (spec_.kind != WindowKind::Popup) display_.Focus(this);
+}
+
+void HeadlessWindow::Hide() {
+  mapped_ = false;
+  if (display_.focused_ == this) display_.focused_ = nullptr;
+}
+
+void HeadlessWindow::Raise() {
+  display_.ToTop(this);
+}
+
+void HeadlessWindow::Activate() {
+  if (mapped_ && spec_.kind != WindowKind::Popup) display_.Focus(this);
+}
+
+Color HeadlessWindow::PixelAt(Point surface) const {
+  const int width = cairo_image_surface_get_width(surface_);
+  const int height = cairo_image_surface_get_height(surface_);
+  if (surface.x < 0 || surface.y < 0 || surface.x >= width || surface.y >= height) return {};
+  cairo_surface_flush(surface_);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface_) + surface.y * cairo_image_surface_get_stride(surface_);
+  const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[surface.x];
+  return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+          static_cast<std::uint8_t>(pixel)};
+}
+
+bool HeadlessWindow::SavePng(const std::string& path) const {
+  return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+// ---- The display
+
+HeadlessDisplay::HeadlessDisplay(Size desktop) : desktop_(desktop) {}
+
+HeadlessDisplay::~HeadlessDisplay() = default;
+
+void HeadlessDisplay::SetApplication(std::string_view title, const IconImage* icon) {
+  app_title_ = title;
+  app_icon_ = icon;
+}
+
+std::unique_ptr<NativeWindow> HeadlessDisplay::CreateWindow(const WindowSpec& spec,
+                                                            WindowClient& client) {
+  auto window = std::make_unique<HeadlessWindow>(*this, spec, client);
+  stack_.push_back(window.get());
+  ++windows_created_;
+  return window;
+}
+
+void HeadlessDisplay::Remove(HeadlessWindow* window) {
+  std::erase(stack_, window);
+  if (focused_ == window) focused_ = nullptr;
+}
+
+void HeadlessDisplay::ToTop(HeadlessWindow* window) {
+  std::erase(stack_, window);
+  stack_.push_back(window);
+}
+
+void HeadlessDisplay::Focus(HeadlessWindow* window) {
+  focused_ = window;
+  window->Client().OnFocusIn();
+}
+
+// ---- The script
+
+void HeadlessDisplay::Queue(std::function<void()> step) {
+  steps_.push_back(std::move(step));
+}
+
+void HeadlessDisplay::Advance(Millis ms) {
+  Queue([this, ms] { advance_until_ = clock_.Now() + ms; });
+}
+
+void HeadlessDisplay::Stall(Millis ms) {
+  Queue([this, ms] { clock_.Advance(ms); });
+}
+
+void HeadlessDisplay::Wait(std::optional<Millis> deadline) {
+  if (advance_until_) {
+    const Millis target = deadline ? std::min(*deadline, *advance_until_) : *advance_until_;
+    clock_.Set(std::max(clock_.Now(), target));
+    if (clock_.Now() >= *advance_until_) advance_until_.reset();
+    last_step_at_ = clock_.Now();
+    return;
+  }
+  if (!steps_.empty()) {
+    std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    last_step_at_ = clock_.Now();
+    step();
+    return;
+  }
+  if (!deadline) {
+    throw DisplayError("headless: the loop waits for input, and the script has no step left");
+  }
+  if (*deadline - last_step_at_ > idle_limit_) {
+    throw DisplayError("headless: the script ended, yet the loop keeps running");
+  }
+  clock_.Set(std::max(clock_.Now(), *deadline));
+}
+
+}  // namespace forms

@@ -1,0 +1,112 @@
+#pragma once
+// A display without a screen, for tests: offscreen windows with RGB24 image surfaces, a manual
+// clock, and a script of steps that run whenever the event loop would wait.
+//
+// Wait(deadline), in this order:
+//   1. while an Advance step is under way, the clock moves to the earlier of the deadline and
+//      the end of the advance (timers tick on time, as on an idle desktop);
+//   2. else the next queued step runs (one step per wait);
+//   3. else, with a deadline, the clock jumps to it (never sleeps); if virtual time has run
+//      past the idle limit since the last step, it throws DisplayError;
+//   4. else (no deadline, no step) it throws DisplayError: the loop would hang.
+//
+// Windows report input only when a step delivers it; showing or activating a window reports
+// a focus entry to its client at once.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "forms/Clock.h"
+#include "forms/Display.h"
+
+namespace forms {
+
+class HeadlessDisplay;
+
+class HeadlessWindow final : public NativeWindow {
+ public:
+  HeadlessWindow(HeadlessDisplay& display, const WindowSpec& spec, WindowClient& client);
+  ~HeadlessWindow() override;
+
+  cairo_surface_t* Surface() override { return surface_; }
+  void Present(std::span<const Rect> damage) override;
+  void Show() override;
+  void Hide() override;
+  void Raise() override;
+  void Activate() override;
+  void SetCursor(Cursor cursor) override { cursor_ = cursor; }
+  Point Position() const override { return position_; }
+
+  const WindowSpec& Spec() const { return spec_; }
+  WindowClient& Client() const { return client_; }
+  bool Mapped() const { return mapped_; }
+  Cursor GetCursor() const { return cursor_; }
+  std::span<const Rect> LastPresented() const { return last_presented_; }
+  int PresentCount() const { return present_count_; }
+  Color PixelAt(Point surface) const;  // black outside the surface
+  bool SavePng(const std::string& path) const;
+
+ private:
+  HeadlessDisplay& display_;
+  WindowSpec spec_;
+  WindowClient& client_;
+  cairo_surface_t* surface_;
+  Point position_;
+  bool mapped_ = false;
+  Cursor cursor_ = Cursor::Arrow;
+  std::vector<Rect> last_presented_;
+  int present_count_ = 0;
+};
+
+class HeadlessDisplay final : public Display {
+ public:
+  explicit HeadlessDisplay(Size desktop = {1280, 1024});
+  ~HeadlessDisplay() override;
+
+  // ---- Display
+  void SetApplication(std::string_view title, const IconImage* icon) override;
+  std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& spec, WindowClient& client) override;
+  void Wait(std::optional<Millis> deadline) override;
+  const Clock& TimeSource() const override { return clock_; }
+
+  // ---- The script
+  ManualClock& GetClock() { return clock_; }
+  void Queue(std::function<void()> step);  // an arbitrary step: input, a check, ...
+  void Advance(Millis ms);  // step: `ms` pass with the loop idle; every due timer ticks on time
+  void Stall(Millis ms);    // step: the clock jumps `ms` at once, as if a handler were busy
+  bool ScriptDone() const { return steps_.empty() && !advance_until_; }
+  void SetIdleLimit(Millis ms) { idle_limit_ = ms; }  // default: 10 minutes of virtual time
+
+  // ---- What the display knows
+  const std::string& AppTitle() const { return app_title_; }
+  const IconImage* AppIcon() const { return app_icon_; }
+  Size Desktop() const { return desktop_; }
+  std::span<HeadlessWindow* const> Windows() const { return stack_; }  // bottom to top
+  HeadlessWindow* FocusedWindow() const { return focused_; }
+  int WindowsCreated() const { return windows_created_; }
+
+ private:
+  friend class HeadlessWindow;
+  void Remove(HeadlessWindow* window);
+  void ToTop(HeadlessWindow* window);
+  void Focus(HeadlessWindow* window);
+
+  Size desktop_;
+  ManualClock clock_;
+  std::deque<std::function<void()>> steps_;
+  std::optional<Millis> advance_until_;
+  Millis last_step_at_ = 0;
+  Millis idle_limit_ = 10 * 60 * 1000;
+  std::string app_title_;
+  const IconImage* app_icon_ = nullptr;
+  std::vector<HeadlessWindow*> stack_;
+  HeadlessWindow* focused_ = nullptr;
+  int windows_created_ = 0;
+};
+
+}  // namespace forms
