@@ -54,7 +54,7 @@ for icon in book globe; do
 done
 
 if [ "${1:-}" = "--sheet" ]; then
-  sheet="$here/../build-assets-sheet"
+  sheet="$(dirname "$here")/build-assets-sheet"
   mkdir -p "$sheet"
   python3 "$here/tools/contact_sheet.py" "$here" "$sheet/contact.svg"
   rsvg-convert -o "$sheet/contact.png" "$sheet/contact.svg"

@@ -8,6 +8,8 @@ import base64
 import os
 import sys
 
+import pngtool
+
 # name, full size, drawn size
 PICTURES = [
     ("geese.jpg", (596, 563), (177, 167)),
@@ -36,6 +38,18 @@ def data_uri(path):
 def image(uri, x, y, w, h, extra=""):
     return (f'<image href="{uri}" x="{x}" y="{y}" width="{w}" height="{h}" '
             f'preserveAspectRatio="none" {extra}/>')
+
+
+def pixels(path, x, y, scale):
+    """The icon enlarged with every pixel a square, as rsvg-convert would smooth an image."""
+    _, _, rows = pngtool.read_png(path)
+    squares = []
+    for j, row in enumerate(rows):
+        for i, (r, g, b, a) in enumerate(row):
+            if a:
+                squares.append(f'<rect x="{x + i * scale}" y="{y + j * scale}" width="{scale}" '
+                               f'height="{scale}" fill="#{r:02x}{g:02x}{b:02x}" fill-opacity="{a / 255:.3f}"/>')
+    return "\n".join(squares)
 
 
 def main(asset_dir, out):
@@ -71,7 +85,7 @@ def main(asset_dir, out):
     for name in ICONS:
         uri = data_uri(os.path.join(asset_dir, name))
         parts.append(f'<rect x="{x}" y="{y}" width="256" height="256" fill="#c0c0c0"/>')
-        parts.append(image(uri, x, y, 256, 256, 'style="image-rendering:pixelated"'))
+        parts.append(pixels(os.path.join(asset_dir, name), x, y, 8))
         parts.append(f'<rect x="{x + 272}" y="{y}" width="32" height="32" fill="#c0c0c0"/>')
         parts.append(image(uri, x + 272, y, 32, 32))
         x += 320

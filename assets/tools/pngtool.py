@@ -8,7 +8,8 @@
                                          pixels under half opacity become the transparent
                                          16th entry; write a palette PNG
 
-rsvg-convert writes 8-bit RGBA, non-interlaced PNGs; that is all the reader has to handle.
+The reader handles what rsvg-convert writes (8-bit RGBA, non-interlaced) and the palette PNGs
+written here.
 """
 import re
 import struct
@@ -22,7 +23,7 @@ def read_png(path):
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit(f"{path}: not a PNG")
-    pos, idat, header = 8, b"", None
+    pos, idat, header, palette, alphas = 8, b"", None, [], b""
     while pos < len(data):
         (length,) = struct.unpack(">I", data[pos : pos + 4])
         kind = data[pos + 4 : pos + 8]
@@ -30,12 +31,16 @@ def read_png(path):
         pos += 12 + length
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [tuple(body[i : i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"tRNS":
+            alphas = body
         elif kind == b"IDAT":
             idat += body
     width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
-        sys.exit(f"{path}: only 8-bit RGB/RGBA non-interlaced PNGs are handled")
-    channels = 4 if colour == 6 else 3
+    if depth != 8 or colour not in (2, 3, 6) or interlace:
+        sys.exit(f"{path}: only 8-bit RGB, RGBA or palette non-interlaced PNGs are handled")
+    channels = {2: 3, 3: 1, 6: 4}[colour]
     raw = zlib.decompress(idat)
     stride = width * channels
     rows, previous = [], bytearray(stride)
@@ -45,8 +50,10 @@ def read_png(path):
         unfilter(kind, line, previous, channels)
         previous = line
         pixels = [tuple(line[i : i + channels]) for i in range(0, stride, channels)]
-        if channels == 3:
+        if colour == 2:
             pixels = [p + (255,) for p in pixels]
+        elif colour == 3:
+            pixels = [palette[i] + ((alphas[i],) if i < len(alphas) else (255,)) for (i,) in pixels]
         rows.append(pixels)
     return width, height, rows
 
