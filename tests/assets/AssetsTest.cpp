@@ -53,6 +53,7 @@ struct DecodedJpeg {
   int components = 0;
   bool progressive = false;
   bool multiple_scans = false;
+  bool arithmetic = false;
   J_COLOR_SPACE colour_space = JCS_UNKNOWN;
   int bits_per_sample = 0;
   std::vector<unsigned char> rgb;  // Rows top to bottom, three bytes per pixel.
@@ -85,6 +86,7 @@ bool Decode(std::span<const unsigned char> bytes, DecodedJpeg& out) {
   out.colour_space = info.jpeg_color_space;
   out.progressive = info.progressive_mode != 0;
   out.multiple_scans = jpeg_has_multiple_scans(&info) != 0;
+  out.arithmetic = info.arith_code != 0;
   out.bits_per_sample = info.data_precision;
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
@@ -99,6 +101,21 @@ bool Decode(std::span<const unsigned char> bytes, DecodedJpeg& out) {
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
+}
+
+// The start-of-frame marker of a JPEG stream (0xC0 for baseline), or 0 when there is none.
+int FrameMarker(std::span<const unsigned char> bytes) {
+  std::size_t pos = 2;  // after SOI
+  while (pos + 4 <= bytes.size() && bytes[pos] == 0xFF) {
+    const int marker = bytes[pos + 1];
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      return marker;
+    }
+    pos += 2 + ((static_cast<std::size_t>(bytes[pos + 2]) << 8) | bytes[pos + 3]);
+  }
+  return 0;
 }
 
 struct PictureCase {
@@ -144,12 +161,14 @@ TEST_P(EmbeddedPicture, IsABaselineColourJpegThatFitsItsBox) {
   const PictureCase& c = GetParam();
   DecodedJpeg jpeg;
   ASSERT_TRUE(Decode(assets::Find(c.name), jpeg)) << c.name << " is missing or does not decode";
+  EXPECT_EQ(FrameMarker(assets::Find(c.name)), 0xC0) << "not a baseline frame";
   EXPECT_EQ(jpeg.size, c.pixels);
   EXPECT_EQ(jpeg.components, 3);
   EXPECT_EQ(jpeg.colour_space, JCS_YCbCr);
   EXPECT_EQ(jpeg.bits_per_sample, 8);
   EXPECT_FALSE(jpeg.progressive);
   EXPECT_FALSE(jpeg.multiple_scans);
+  EXPECT_FALSE(jpeg.arithmetic);
   EXPECT_EQ(FitToBox(jpeg.size, c.box), c.drawn);
   if (c.white_ground) {
     const int right = jpeg.size.width - 1;
