@@ -21,21 +21,35 @@ install_missing_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build DIR [cmake options...]
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-  cmake --build build -j "$(nproc)"
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" "${@:2}"
 }
 
 case "${1:-}" in
   start)
     install_missing_packages
-    build
+    build build
     exec build/app/verb-quiz
     ;;
   test)
     install_missing_packages
-    build
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    build build
+    run_tests build
+    # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer. The package
+    # test is left out there: it installs the plain build's package into the system.
+    build build-sanitize -DVERBQUIZ_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build-sanitize -LE packaging
     ;;
   *)
     echo "usage: $0 start|test" >&2
