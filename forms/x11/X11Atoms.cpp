@@ -1,0 +1,48 @@
+#include "forms/x11/X11Atoms.h"
+
+#include <array>
+#include <utility>
+
+namespace forms {
+
+X11Atoms X11Atoms::Intern(::Display* display) {
+  using Member = Atom X11Atoms::*;
+  static constexpr std::array<std::pair<const char*, Member>, 25> kNames = {{
+      {"UTF8_STRING", &X11Atoms::utf8_string},
+      {"WM_PROTOCOLS", &X11Atoms::wm_protocols},
+      {"WM_DELETE_WINDOW", &X11Atoms::wm_delete_window},
+      {"WM_STATE", &X11Atoms::wm_state},
+      {"WM_CHANGE_STATE", &X11Atoms::wm_change_state},
+      {"WM_CLIENT_LEADER", &X11Atoms::wm_client_leader},
+      {"_MOTIF_WM_HINTS", &X11Atoms::motif_wm_hints},
+      {"_NET_SUPPORTED", &X11Atoms::net_supported},
+      {"_NET_SUPPORTING_WM_CHECK", &X11Atoms::net_supporting_wm_check},
+      {"_NET_WORKAREA", &X11Atoms::net_workarea},
+      {"_NET_CURRENT_DESKTOP", &X11Atoms::net_current_desktop},
+      {"_NET_ACTIVE_WINDOW", &X11Atoms::net_active_window},
+      {"_NET_WM_NAME", &X11Atoms::net_wm_name},
+      {"_NET_WM_ICON_NAME", &X11Atoms::net_wm_icon_name},
+      {"_NET_WM_ICON", &X11Atoms::net_wm_icon},
+      {"_NET_WM_PID", &X11Atoms::net_wm_pid},
+      {"_NET_WM_PING", &X11Atoms::net_wm_ping},
+      {"_NET_WM_WINDOW_TYPE", &X11Atoms::net_wm_window_type},
+      {"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::net_wm_window_type_normal},
+      {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::net_wm_window_type_dialog},
+      {"_NET_WM_WINDOW_TYPE_TOOLTIP", &X11Atoms::net_wm_window_type_tooltip},
+      {"_NET_WM_STATE", &X11Atoms::net_wm_state},
+      {"_NET_WM_STATE_MODAL", &X11Atoms::net_wm_state_modal},
+      {"_NET_REQUEST_FRAME_EXTENTS", &X11Atoms::net_request_frame_extents},
+      {"_NET_FRAME_EXTENTS", &X11Atoms::net_frame_extents},
+  }};
+
+  std::array<char*, kNames.size()> names{};
+  for (std::size_t i = 0; i < kNames.size(); ++i) names[i] = const_cast<char*>(kNames[i].first);
+  std::array<Atom, kNames.size()> atoms{};
+  XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
+
+  X11Atoms result;
+  for (std::size_t i = 0; i < kNames.size(); ++i) result.*kNames[i].second = atoms[i];
+  return result;
+}
+
+}  // namespace forms

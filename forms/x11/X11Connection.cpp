@@ -1,0 +1,257 @@
+#include "forms/x11/X11Connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace forms {
+namespace {
+
+// The program name as the user typed it, for messages and WM_CLASS.
+const char* ProgramName() {
+  return program_invocation_short_name;
+}
+
+// Errors about one request (a window the window manager destroyed, a property it removed)
+// must not end the program; they are only worth a line while debugging.
+int IgnoreError(::Display* display, XErrorEvent* event) {
+#ifndef NDEBUG
+  char text[160];
+  XGetErrorText(display, event->error_code, text, sizeof text);
+  std::fprintf(stderr, "%s: X error ignored: %s (request %d.%d)\n", ProgramName(), text,
+               event->request_code, event->minor_code);
+#else
+  (void)display;
+  (void)event;
+#endif
+  return 0;
+}
+
+// The server has gone: nothing is left to save or release, so say so and leave at once.
+[[noreturn]] void LoseConnection(::Display* display) {
+  std::fprintf(stderr, "%s: lost the connection to the X display \"%s\"\n", ProgramName(),
+               DisplayString(display));
+  std::fflush(stderr);
+  _exit(1);
+}
+
+int OnIoError(::Display* display) {
+  LoseConnection(display);
+}
+
+#ifdef VERBQUIZ_HAVE_XSETIOERROREXITHANDLER
+void OnIoErrorExit(::Display* display, void* /*unused*/) {
+  LoseConnection(display);
+}
+#endif
+
+// The pixels are 32-bit xRGB words, so the windows need a 24-bit true-colour visual whose
+// images take 32 bits a pixel.
+Visual* FindTrueColorVisual(::Display* display) {
+  XVisualInfo info;
+  if (XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &info) == 0) return nullptr;
+  if (info.red_mask != 0xFF0000 || info.green_mask != 0xFF00 || info.blue_mask != 0xFF) {
+    return nullptr;
+  }
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool fits = false;
+  for (int i = 0; i < count; ++i) fits |= formats[i].depth == 24 && formats[i].bits_per_pixel == 32;
+  XFree(formats);
+  return fits ? info.visual : nullptr;
+}
+
+::Cursor LoadCursor(::Display* display, Cursor cursor) {
+  const bool hand = cursor == Cursor::Hand;
+  for (const char* name :
+       hand ? std::array{"pointer", "hand2"} : std::array{"default", "left_ptr"}) {
+    if (const ::Cursor themed = XcursorLibraryLoadCursor(display, name)) return themed;
+  }
+  return XCreateFontCursor(display, hand ? XC_hand2 : XC_left_ptr);
+}
+
+}  // namespace
+
+std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
+  XSetErrorHandler(IgnoreError);
+  XSetIOErrorHandler(OnIoError);
+
+  const std::string name = XDisplayName(nullptr);
+  if (name.empty()) {
+    error = "cannot open X display: DISPLAY is not set";
+    return nullptr;
+  }
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    error = "cannot open X display \"" + name + "\"";
+    return nullptr;
+  }
+#ifdef VERBQUIZ_HAVE_XSETIOERROREXITHANDLER
+  XSetIOErrorExitHandler(display, OnIoErrorExit, nullptr);
+#endif
+  Visual* visual = FindTrueColorVisual(display);
+  if (visual == nullptr) {
+    error = "the X display \"" + name + "\" has no 24-bit true-colour visual";
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  return std::unique_ptr<X11Connection>(new X11Connection(display, visual));
+}
+
+X11Connection::X11Connection(::Display* display, Visual* visual)
+    : display_(display),
+      screen_(DefaultScreen(display)),
+      root_(RootWindow(display, screen_)),
+      visual_(visual),
+      colormap_(visual == DefaultVisual(display, screen_)
+                    ? DefaultColormap(display, screen_)
+                    : XCreateColormap(display, root_, visual, AllocNone)),
+      atoms_(X11Atoms::Intern(display)),
+      shm_offered_(XShmQueryExtension(display) != 0) {
+  CreateLeader();
+}
+
+X11Connection::~X11Connection() {
+  for (const ::Cursor cursor : cursors_) {
+    if (cursor != 0) XFreeCursor(display_, cursor);
+  }
+  XDestroyWindow(display_, leader_);
+  if (colormap_ != DefaultColormap(display_, screen_)) XFreeColormap(display_, colormap_);
+  XCloseDisplay(display_);
+}
+
+void X11Connection::CreateLeader() {
+  leader_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
+  SetIdentity(leader_);
+  XWMHints hints{};
+  hints.flags = WindowGroupHint;
+  hints.window_group = leader_;
+  XSetWMHints(display_, leader_, &hints);
+}
+
+::Cursor X11Connection::CursorFor(Cursor cursor) {
+  ::Cursor& slot = cursors_[cursor == Cursor::Hand ? 1 : 0];
+  if (slot == 0) slot = LoadCursor(display_, cursor);
+  return slot;
+}
+
+bool X11Connection::WindowManagerSupports(Atom hint) const {
+  // A window manager names a check window on the root, and the window names itself: a name
+  // left on the root by one that has gone points at nothing.
+  const auto check = ReadLongs(root_, atoms_.net_supporting_wm_check, XA_WINDOW);
+  if (check.size() != 1) return false;
+  const auto self =
+      ReadLongs(static_cast<::Window>(check[0]), atoms_.net_supporting_wm_check, XA_WINDOW);
+  if (self != check) return false;
+  const auto supported = ReadLongs(root_, atoms_.net_supported, XA_ATOM);
+  return std::find(supported.begin(), supported.end(), static_cast<long>(hint)) != supported.end();
+}
+
+Rect X11Connection::WorkArea() const {
+  const Rect screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  const auto areas = ReadLongs(root_, atoms_.net_workarea, XA_CARDINAL);
+  const auto desktop = ReadLongs(root_, atoms_.net_current_desktop, XA_CARDINAL);
+  const std::size_t index = desktop.size() == 1 ? static_cast<std::size_t>(desktop[0]) * 4 : 0;
+  if (index + 4 > areas.size()) return screen;
+  const Rect area{static_cast<int>(areas[index]), static_cast<int>(areas[index + 1]),
+                  static_cast<int>(areas[index + 2]), static_cast<int>(areas[index + 3])};
+  const Rect visible = area.Intersect(screen);
+  return visible.Empty() ? screen : visible;
+}
+
+void X11Connection::SendToWindowManager(::Window about, Atom message,
+                                        const std::array<long, 5>& data) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = about;
+  event.xclient.message_type = message;
+  event.xclient.format = 32;
+  std::copy(data.begin(), data.end(), event.xclient.data.l);
+  XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void X11Connection::SetCardinals(::Window window, Atom property,
+                                 std::span<const long> values) const {
+  XChangeProperty(display_, window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()),
+                  static_cast<int>(values.size()));
+}
+
+void X11Connection::SetAtoms(::Window window, Atom property, std::span<const Atom> atoms) const {
+  XChangeProperty(display_, window, property, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+}
+
+void X11Connection::SetWindows(::Window window, Atom property, ::Window value) const {
+  XChangeProperty(display_, window, property, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+void X11Connection::SetUtf8(::Window window, Atom property, std::string_view text) const {
+  XChangeProperty(display_, window, property, atoms_.utf8_string, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+}
+
+void X11Connection::SetText(::Window window, Atom property, std::string_view text) const {
+  // STRING when the text is Latin-1, else COMPOUND_TEXT, as old window managers expect;
+  // UTF8_STRING if even that conversion fails.
+  std::string copy(text);
+  char* list[] = {copy.data()};
+  XTextProperty value{};
+  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &value) == Success) {
+    XSetTextProperty(display_, window, &value, property);
+    XFree(value.value);
+  } else {
+    SetUtf8(window, property, text);
+  }
+}
+
+std::vector<long> X11Connection::ReadLongs(::Window window, Atom property, Atom type) const {
+  Atom actual_type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display_, window, property, 0, 1L << 16, False, type, &actual_type,
+                         &format, &count, &remaining, &data) == Success &&
+      actual_type == type && format == 32) {
+    const long* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+void X11Connection::SetIdentity(::Window window) const {
+  std::string res_name = ProgramName();
+  std::string res_class = "VerbQuiz";
+  XClassHint class_hint{res_name.data(), res_class.data()};
+  XSetWMProperties(display_, window, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &class_hint);
+  const long pid = getpid();
+  SetCardinals(window, atoms_.net_wm_pid, {&pid, 1});
+  SetWindows(window, atoms_.wm_client_leader, leader_);
+}
+
+X11Window* X11Connection::Find(::Window id) const {
+  const auto found = windows_.find(id);
+  return found == windows_.end() ? nullptr : found->second;
+}
+
+std::vector<X11Window*> X11Connection::Windows() const {
+  std::vector<X11Window*> result;
+  result.reserve(windows_.size());
+  for (const auto& entry : windows_) result.push_back(entry.second);
+  return result;
+}
+
+}  // namespace forms

@@ -1,0 +1,96 @@
+#pragma once
+// One connection to an X server and what every window of the program shares through it: the
+// visual the windows use, the atoms, the client-leader window, the cursors, the table that
+// routes events to windows, and small helpers to read and write window properties.
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "forms/Display.h"
+#include "forms/Geometry.h"
+#include "forms/x11/X11Atoms.h"
+
+namespace forms {
+
+class X11Window;
+
+class X11Connection {
+ public:
+  // Connects to the server DISPLAY names. Null, with `error` set to a one-line message naming
+  // the display, when DISPLAY is unset, the server cannot be reached, or it has no 24-bit
+  // true-colour visual to show the library's pixels.
+  static std::unique_ptr<X11Connection> Open(std::string& error);
+  ~X11Connection();
+  X11Connection(const X11Connection&) = delete;
+  X11Connection& operator=(const X11Connection&) = delete;
+
+  ::Display* Handle() const { return display_; }
+  ::Window Root() const { return root_; }
+  int ScreenNumber() const { return screen_; }
+  Visual* TrueColorVisual() const { return visual_; }
+  Colormap ColorMap() const { return colormap_; }
+  const X11Atoms& Atoms() const { return atoms_; }
+  bool ShmOffered() const { return shm_offered_; }
+
+  // The unmapped window that stands for the whole application: it carries the application's
+  // title and icon, and every form window names it as its leader and window group.
+  ::Window Leader() const { return leader_; }
+  const std::string& ApplicationTitle() const { return application_title_; }
+  void SetApplicationTitle(std::string_view title) { application_title_ = title; }
+
+  ::Cursor CursorFor(Cursor cursor);  // loaded on first use, freed with the connection
+
+  // The window manager's answers are read afresh each time: it may start, stop or be
+  // replaced while the program runs.
+  bool WindowManagerSupports(Atom hint) const;
+  Rect WorkArea() const;
+  void SendToWindowManager(::Window about, Atom message, const std::array<long, 5>& data) const;
+
+  // The server time of the latest user input, for requests the window manager may refuse
+  // when they look like focus stealing.
+  Time UserTime() const { return user_time_; }
+  void NoteUserTime(Time time) { user_time_ = time; }
+
+  // Properties. Text is UTF-8.
+  void SetCardinals(::Window window, Atom property, std::span<const long> values) const;
+  void SetAtoms(::Window window, Atom property, std::span<const Atom> atoms) const;
+  void SetWindows(::Window window, Atom property, ::Window value) const;
+  void SetUtf8(::Window window, Atom property, std::string_view text) const;
+  void SetText(::Window window, Atom property, std::string_view text) const;  // WM_NAME style
+  std::vector<long> ReadLongs(::Window window, Atom property, Atom type) const;
+  // WM_CLASS, WM_CLIENT_MACHINE, WM_LOCALE_NAME, _NET_WM_PID and WM_CLIENT_LEADER.
+  void SetIdentity(::Window window) const;
+
+  // Routing of events to the windows that exist now.
+  void Register(::Window id, X11Window& window) { windows_[id] = &window; }
+  void Unregister(::Window id) { windows_.erase(id); }
+  X11Window* Find(::Window id) const;
+  std::vector<X11Window*> Windows() const;
+
+ private:
+  X11Connection(::Display* display, Visual* visual);
+  void CreateLeader();
+
+  ::Display* display_;
+  int screen_;
+  ::Window root_;
+  Visual* visual_;
+  Colormap colormap_;
+  X11Atoms atoms_;
+  bool shm_offered_ = false;
+  ::Window leader_ = 0;
+  std::string application_title_;
+  std::array<::Cursor, 2> cursors_{};
+  Time user_time_ = CurrentTime;
+  std::unordered_map<::Window, X11Window*> windows_;
+};
+
+}  // namespace forms

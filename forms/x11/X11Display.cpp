@@ -1,0 +1,112 @@
+#include "forms/x11/X11Display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "forms/x11/X11Connection.h"
+#include "forms/x11/X11Icon.h"
+#include "forms/x11/X11Window.h"
+
+namespace forms {
+namespace {
+
+// Only the latest of a run of motions of one window matters.
+void SkipToLatestMotion(::Display* display, XEvent& event, int& left) {
+  XEvent next;
+  while (left > 0 && XEventsQueued(display, QueuedAlready) > 0) {
+    XPeekEvent(display, &next);
+    if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) return;
+    XNextEvent(display, &event);
+    --left;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<X11Display> X11Display::Open(const Clock& clock, std::string& error) {
+  auto connection = X11Connection::Open(error);
+  if (connection == nullptr) return nullptr;
+  return std::unique_ptr<X11Display>(new X11Display(clock, std::move(connection)));
+}
+
+X11Display::X11Display(const Clock& clock, std::unique_ptr<X11Connection> connection)
+    : clock_(clock), connection_(std::move(connection)) {}
+
+X11Display::~X11Display() {
+  application_icon_.reset();  // its pixmaps go before the connection closes
+  connection_.reset();
+}
+
+bool X11Display::SharesMemory() const {
+  // One small trial image says whether the server can attach our segments.
+  const X11Image probe(*connection_, {1, 1});
+  return probe.Shared();
+}
+
+void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
+  X11Connection& x = *connection_;
+  x.SetApplicationTitle(title);
+  const ::Window leader = x.Leader();
+  x.SetText(leader, XA_WM_NAME, title);
+  x.SetUtf8(leader, x.Atoms().net_wm_name, title);
+  x.SetText(leader, XA_WM_ICON_NAME, title);
+  x.SetUtf8(leader, x.Atoms().net_wm_icon_name, title);
+
+  XWMHints hints{};
+  hints.flags = WindowGroupHint;
+  hints.window_group = leader;
+  application_icon_ = icon != nullptr ? std::make_unique<X11Icon>(x, *icon) : nullptr;
+  if (application_icon_ != nullptr) {
+    application_icon_->Apply(leader, hints);
+  } else {
+    XDeleteProperty(x.Handle(), leader, x.Atoms().net_wm_icon);
+  }
+  XSetWMHints(x.Handle(), leader, &hints);
+
+  for (X11Window* window : x.Windows()) window->SetIconName(title);
+}
+
+std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& spec,
+                                                       WindowClient& client) {
+  return std::make_unique<X11Window>(*connection_, spec, client);
+}
+
+// Blocks in poll on the connection, never in Xlib, so that the deadline holds; the timeout
+// is whole milliseconds on the same clock as the deadline, so the wake-up is never early.
+void X11Display::Wait(std::optional<Millis> deadline) {
+  ::Display* display = connection_->Handle();
+  XFlush(display);
+  if (XPending(display) == 0) {
+    int timeout = -1;
+    if (deadline) {
+      timeout = static_cast<int>(std::clamp<Millis>(*deadline - clock_.Now(), 0, INT_MAX));
+    }
+    if (timeout != 0) {
+      pollfd connection{ConnectionNumber(display), POLLIN, 0};
+      poll(&connection, 1, timeout);
+    }
+  }
+  DispatchQueued();
+}
+
+// Dispatches what has arrived so far, not what arrives meanwhile, so a stream of events
+// cannot starve the timers. A handler may run a nested loop (a modal form) that takes events
+// from the same queue, so the queue is checked again before each event.
+void X11Display::DispatchQueued() {
+  ::Display* display = connection_->Handle();
+  int left = XPending(display);
+  while (left > 0 && XEventsQueued(display, QueuedAlready) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    --left;
+    if (event.type == MotionNotify) SkipToLatestMotion(display, event, left);
+    if (X11Window* window = connection_->Find(event.xany.window)) window->HandleEvent(event);
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,42 @@
+#pragma once
+// The pixels of one window: a cairo RGB24 image surface the library paints into, and the
+// XImage that sends rectangles of it to the window. Where the server can attach our memory
+// (MIT-SHM, same machine), both share one segment and a copy costs no transfer; otherwise
+// the XImage wraps the surface's own memory and XPutImage sends the pixels.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <cairo.h>
+
+#include "forms/Geometry.h"
+
+namespace forms {
+
+class X11Connection;
+
+class X11Image {
+ public:
+  X11Image(const X11Connection& connection, Size size);
+  ~X11Image();
+  X11Image(const X11Image&) = delete;
+  X11Image& operator=(const X11Image&) = delete;
+
+  cairo_surface_t* Surface() const { return surface_; }
+  bool Shared() const { return shared_; }
+
+  // Queues a copy of `area` (clipped to the image) to the same place in `drawable`.
+  void Put(Drawable drawable, GC gc, Rect area) const;
+
+ private:
+  bool AttachShared(Size size);
+  void WrapSurface(Size size);
+
+  ::Display* display_;
+  Visual* visual_;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+  bool shared_ = false;
+  cairo_surface_t* surface_ = nullptr;
+};
+
+}  // namespace forms

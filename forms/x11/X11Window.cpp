@@ -1,0 +1,361 @@
+#include "forms/x11/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "forms/x11/X11Connection.h"
+
+namespace forms {
+namespace {
+
+constexpr long kInputEvents = PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
+                              EnterWindowMask | LeaveWindowMask | FocusChangeMask;
+constexpr long kWindowEvents =
+    ExposureMask | StructureNotifyMask | PropertyChangeMask | kInputEvents;
+
+// How long the first showing waits for the window manager to say how large its frame will
+// be; one that supports the request answers at once.
+constexpr int kFrameExtentsWaitMs = 200;
+
+// _MOTIF_WM_HINTS: flags (functions and decorations given), functions, decorations, input
+// mode, status. The ALL bits are never used: they would turn the lists into exclusions.
+constexpr long kMotifFunctionsAndDecorations = 1 | 2;
+constexpr long kMotifMove = 0x04;
+constexpr long kMotifClose = 0x20;
+constexpr long kMotifBorder = 0x02;
+constexpr long kMotifTitle = 0x08;
+constexpr long kMotifMenu = 0x10;
+
+std::array<long, 5> MotifHints(bool title_bar_buttons) {
+  if (title_bar_buttons) {
+    return {kMotifFunctionsAndDecorations, kMotifMove | kMotifClose,
+            kMotifBorder | kMotifTitle | kMotifMenu, 0, 0};
+  }
+  return {kMotifFunctionsAndDecorations, kMotifMove, kMotifBorder | kMotifTitle, 0, 0};
+}
+
+Size AtLeastOnePixel(Size size) {
+  return {std::max(size.width, 1), std::max(size.height, 1)};
+}
+
+::Window HandleOf(NativeWindow* window) {
+  const auto* x11 = dynamic_cast<X11Window*>(window);
+  return x11 == nullptr ? 0 : x11->Handle();
+}
+
+}  // namespace
+
+X11Window::X11Window(X11Connection& connection, const WindowSpec& spec, WindowClient& client)
+    : connection_(connection),
+      display_(connection.Handle()),
+      client_(client),
+      kind_(spec.kind),
+      size_(AtLeastOnePixel(spec.size)),
+      position_(spec.position),
+      owner_(HandleOf(spec.transient_for)),
+      image_(connection, size_),
+      icon_(spec.icon != nullptr ? std::make_unique<X11Icon>(connection, *spec.icon) : nullptr) {
+  const bool popup = kind_ == WindowKind::Popup;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;  // every pixel comes from the surface: no flash first
+  attributes.border_pixel = 0;
+  attributes.colormap = connection.ColorMap();
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.override_redirect = popup ? True : False;
+  attributes.save_under = popup ? True : False;
+  attributes.event_mask = kWindowEvents;
+  attributes.cursor = connection.CursorFor(Cursor::Arrow);
+  const Point at = popup ? Point{} : position_.value_or(Point{});
+  window_ = XCreateWindow(display_, connection.Root(), at.x, at.y,
+                          static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height),
+                          0, 24, InputOutput, connection.TrueColorVisual(),
+                          CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity |
+                              CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor,
+                          &attributes);
+  gc_ = XCreateGC(display_, window_, 0, nullptr);
+  XSetGraphicsExposures(display_, gc_, False);
+  connection_.Register(window_, *this);
+  SetProperties(spec);
+}
+
+X11Window::~X11Window() {
+  connection_.Unregister(window_);
+  XFreeGC(display_, gc_);
+  XDestroyWindow(display_, window_);
+  XFlush(display_);
+}
+
+void X11Window::SetProperties(const WindowSpec& spec) {
+  const X11Atoms& atoms = connection_.Atoms();
+  connection_.SetIdentity(window_);
+  connection_.SetText(window_, XA_WM_NAME, spec.title);
+  connection_.SetUtf8(window_, atoms.net_wm_name, spec.title);
+  SetIconName(connection_.ApplicationTitle());
+
+  std::array<Atom, 2> protocols = {atoms.wm_delete_window, atoms.net_wm_ping};
+  XSetWMProtocols(display_, window_, protocols.data(), static_cast<int>(protocols.size()));
+
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint | WindowGroupHint;
+  hints.input = kind_ == WindowKind::Popup ? False : True;
+  hints.initial_state = NormalState;
+  hints.window_group = connection_.Leader();
+  if (icon_ != nullptr) icon_->Apply(window_, hints);
+  XSetWMHints(display_, window_, &hints);
+
+  SetNormalHints(std::nullopt, NorthWestGravity);
+  const auto motif = MotifHints(spec.title_bar_buttons);
+  XChangeProperty(display_, window_, atoms.motif_wm_hints, atoms.motif_wm_hints, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(motif.data()),
+                  static_cast<int>(motif.size()));
+
+  const Atom type = kind_ == WindowKind::Modal   ? atoms.net_wm_window_type_dialog
+                    : kind_ == WindowKind::Popup ? atoms.net_wm_window_type_tooltip
+                                                 : atoms.net_wm_window_type_normal;
+  connection_.SetAtoms(window_, atoms.net_wm_window_type, {&type, 1});
+  if (owner_ != 0) XSetTransientForHint(display_, window_, owner_);
+  if (kind_ == WindowKind::Modal) {
+    connection_.SetAtoms(window_, atoms.net_wm_state, {&atoms.net_wm_state_modal, 1});
+  }
+}
+
+void X11Window::SetIconName(std::string_view title) {
+  connection_.SetText(window_, XA_WM_ICON_NAME, title);
+  connection_.SetUtf8(window_, connection_.Atoms().net_wm_icon_name, title);
+}
+
+// Fixed size: the minimum and the maximum are the size itself. Once placed, the position is
+// the user's choice (USPosition), so window managers keep it instead of placing by their rule.
+void X11Window::SetNormalHints(std::optional<Point> placed_at, int gravity) {
+  XSizeHints* hints = XAllocSizeHints();
+  hints->flags = PSize | PMinSize | PMaxSize;
+  hints->width = hints->min_width = hints->max_width = size_.width;
+  hints->height = hints->min_height = hints->max_height = size_.height;
+  if (placed_at) {
+    hints->flags |= USPosition | PWinGravity;
+    hints->x = placed_at->x;
+    hints->y = placed_at->y;
+    hints->win_gravity = gravity;
+  }
+  XSetWMNormalHints(display_, window_, hints);
+  XFree(hints);
+}
+
+// A given position is where the painted area goes: StaticGravity keeps it there and grows
+// the frame around it. Without one, the frame is centred on the work area: from its size
+// when the window manager tells it in advance, else by CenterGravity, which asks the window
+// manager to centre the frame on the centre of the window.
+void X11Window::PlaceForFirstShow() {
+  Point at;
+  int gravity = StaticGravity;
+  if (position_) {
+    at = *position_;
+  } else {
+    const Rect area = connection_.WorkArea();
+    const auto extents = FrameExtents();  // left, right, top, bottom
+    const int frame_width = size_.width + static_cast<int>(extents[0] + extents[1]);
+    const int frame_height = size_.height + static_cast<int>(extents[2] + extents[3]);
+    at = {area.x + std::max(0, (area.width - frame_width) / 2) + static_cast<int>(extents[0]),
+          area.y + std::max(0, (area.height - frame_height) / 2) + static_cast<int>(extents[2])};
+    if (extents == std::array<long, 4>{}) gravity = CenterGravity;
+  }
+  XMoveWindow(display_, window_, at.x, at.y);
+  SetNormalHints(at, gravity);
+}
+
+// The frame the window manager will put around this window, asked before mapping it;
+// zeros without a window manager or an answer.
+std::array<long, 4> X11Window::FrameExtents() {
+  const X11Atoms& atoms = connection_.Atoms();
+  std::array<long, 4> extents{};
+  if (!connection_.WindowManagerSupports(atoms.net_request_frame_extents)) return extents;
+  XDeleteProperty(display_, window_, atoms.net_frame_extents);
+  connection_.SendToWindowManager(window_, atoms.net_request_frame_extents, {});
+  XFlush(display_);
+  // A wait on the server in real time, whatever clock the library runs on.
+  using std::chrono::steady_clock;
+  const auto give_up = steady_clock::now() + std::chrono::milliseconds(kFrameExtentsWaitMs);
+  XEvent event;
+  for (auto now = steady_clock::now(); now < give_up; now = steady_clock::now()) {
+    // Only this window's property changes are taken from the queue; the rest stay for Wait.
+    while (XCheckTypedWindowEvent(display_, window_, PropertyNotify, &event)) {
+      if (event.xproperty.atom != atoms.net_frame_extents) continue;
+      const auto values = connection_.ReadLongs(window_, atoms.net_frame_extents, XA_CARDINAL);
+      if (values.size() == 4) std::copy(values.begin(), values.end(), extents.begin());
+      return extents;
+    }
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(give_up - now);
+    poll(&connection, 1, static_cast<int>(left.count()));
+    XEventsQueued(display_, QueuedAfterReading);
+  }
+  return extents;
+}
+
+void X11Window::PlacePopup() {
+  Point origin;
+  ::Window child = 0;
+  if (owner_ != 0) {
+    XTranslateCoordinates(display_, owner_, connection_.Root(), 0, 0, &origin.x, &origin.y, &child);
+  }
+  const Point offset = position_.value_or(Point{});
+  XMoveWindow(display_, window_, origin.x + offset.x, origin.y + offset.y);
+}
+
+void X11Window::Show() {
+  if (kind_ == WindowKind::Popup) {
+    PlacePopup();
+    XMapRaised(display_, window_);
+    return;
+  }
+  if (!placed_) {
+    PlaceForFirstShow();
+    placed_ = true;
+  }
+  XMapRaised(display_, window_);  // also brings an iconified window back
+  RequestFocus();
+}
+
+void X11Window::Hide() {
+  XWithdrawWindow(display_, window_, connection_.ScreenNumber());
+  focus_on_map_ = false;
+}
+
+void X11Window::Raise() {
+  if (Iconic()) XMapWindow(display_, window_);
+  XRaiseWindow(display_, window_);
+}
+
+void X11Window::Activate() {
+  RequestFocus();
+}
+
+// Through the window manager where there is one: it also de-iconifies and switches desktops.
+// Without one, the window takes the focus itself, which it can only do once it is viewable.
+void X11Window::RequestFocus() {
+  if (kind_ == WindowKind::Popup) return;
+  const Atom active = connection_.Atoms().net_active_window;
+  if (connection_.WindowManagerSupports(active)) {
+    constexpr long kFromApplication = 1;
+    connection_.SendToWindowManager(
+        window_, active, {kFromApplication, static_cast<long>(connection_.UserTime()), 0, 0, 0});
+  } else if (mapped_) {
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  } else {
+    focus_on_map_ = true;
+  }
+}
+
+bool X11Window::Iconic() const {
+  const Atom wm_state = connection_.Atoms().wm_state;
+  const auto state = connection_.ReadLongs(window_, wm_state, wm_state);
+  return !state.empty() && state[0] == IconicState;
+}
+
+void X11Window::SetCursor(Cursor cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  XDefineCursor(display_, window_, connection_.CursorFor(cursor));
+}
+
+Point X11Window::Position() const {
+  Point at = position_.value_or(Point{});
+  ::Window child = 0;
+  XTranslateCoordinates(display_, window_, connection_.Root(), 0, 0, &at.x, &at.y, &child);
+  return at;
+}
+
+void X11Window::Present(std::span<const Rect> damage) {
+  if (!mapped_) return;  // the Expose that follows the mapping paints it all
+  cairo_surface_flush(image_.Surface());
+  for (const Rect& area : damage) image_.Put(window_, gc_, area);
+  FinishCopies();
+}
+
+// Shared pixels are read by the server when it gets to the request: wait for that, so the
+// library cannot paint over them before they are on screen.
+void X11Window::FinishCopies() const {
+  if (image_.Shared()) {
+    XSync(display_, False);
+  } else {
+    XFlush(display_);
+  }
+}
+
+bool X11Window::IsRealFocusIn(const XFocusChangeEvent& focus) {
+  const bool mode = focus.mode == NotifyNormal || focus.mode == NotifyWhileGrabbed;
+  const bool detail = focus.detail == NotifyAncestor || focus.detail == NotifyInferior ||
+                      focus.detail == NotifyNonlinear;
+  return mode && detail;
+}
+
+void X11Window::HandleEvent(const XEvent& event) {
+  switch (event.type) {
+    case Expose: {
+      const XExposeEvent& expose = event.xexpose;
+      cairo_surface_flush(image_.Surface());
+      image_.Put(window_, gc_, {expose.x, expose.y, expose.width, expose.height});
+      if (expose.count == 0) FinishCopies();
+      break;
+    }
+    case MapNotify:
+      mapped_ = true;
+      if (focus_on_map_) {
+        focus_on_map_ = false;
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+      }
+      break;
+    case UnmapNotify:
+      mapped_ = false;
+      break;
+    case MotionNotify:
+      connection_.NoteUserTime(event.xmotion.time);
+      client_.OnPointerMove({event.xmotion.x, event.xmotion.y});
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      connection_.NoteUserTime(event.xbutton.time);
+      if (event.xbutton.button == Button1) {
+        client_.OnButton({event.xbutton.x, event.xbutton.y}, event.type == ButtonPress);
+      }
+      break;
+    case EnterNotify:
+      connection_.NoteUserTime(event.xcrossing.time);
+      client_.OnPointerMove({event.xcrossing.x, event.xcrossing.y});
+      break;
+    case LeaveNotify:
+      client_.OnPointerLeave();
+      break;
+    case FocusIn:
+      if (IsRealFocusIn(event.xfocus)) client_.OnFocusIn();
+      break;
+    case ClientMessage:
+      HandleClientMessage(event.xclient);
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Window::HandleClientMessage(const XClientMessageEvent& message) {
+  const X11Atoms& atoms = connection_.Atoms();
+  if (message.message_type != atoms.wm_protocols) return;
+  const auto protocol = static_cast<Atom>(message.data.l[0]);
+  if (protocol == atoms.net_wm_ping) {
+    XEvent reply{};
+    reply.xclient = message;
+    reply.xclient.window = connection_.Root();
+    XSendEvent(display_, connection_.Root(), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+    XFlush(display_);
+  } else if (protocol == atoms.wm_delete_window) {
+    client_.OnCloseRequest();
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,72 @@
+#pragma once
+// One form's X window: its properties for the window manager, its placement, its pixels, and
+// the events it reports to the library.
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "forms/Display.h"
+#include "forms/x11/X11Icon.h"
+#include "forms/x11/X11Image.h"
+
+namespace forms {
+
+class X11Connection;
+
+class X11Window final : public NativeWindow {
+ public:
+  X11Window(X11Connection& connection, const WindowSpec& spec, WindowClient& client);
+  ~X11Window() override;
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  cairo_surface_t* Surface() override { return image_.Surface(); }
+  void Present(std::span<const Rect> damage) override;
+  void Show() override;
+  void Hide() override;
+  void Raise() override;
+  void Activate() override;
+  void SetCursor(Cursor cursor) override;
+  Point Position() const override;
+
+  ::Window Handle() const { return window_; }
+  void SetIconName(std::string_view title);
+
+  // Handles one event addressed to this window. It may report to the client last of all, and
+  // the client may destroy this window there.
+  void HandleEvent(const XEvent& event);
+
+ private:
+  void SetProperties(const WindowSpec& spec);
+  void SetNormalHints(std::optional<Point> placed_at, int gravity);
+  void PlaceForFirstShow();
+  std::array<long, 4> FrameExtents();
+  void PlacePopup();
+  void RequestFocus();
+  bool Iconic() const;
+  void FinishCopies() const;
+  void HandleClientMessage(const XClientMessageEvent& message);
+  static bool IsRealFocusIn(const XFocusChangeEvent& focus);
+
+  X11Connection& connection_;
+  ::Display* display_;
+  WindowClient& client_;
+  WindowKind kind_;
+  Size size_;
+  std::optional<Point> position_;
+  ::Window owner_ = 0;  // the window below a modal one, or a popup's owner
+  X11Image image_;
+  std::unique_ptr<X11Icon> icon_;
+  ::Window window_ = 0;
+  GC gc_ = nullptr;
+  Cursor cursor_ = Cursor::Arrow;
+  bool placed_ = false;
+  bool mapped_ = false;
+  bool focus_on_map_ = false;
+};
+
+}  // namespace forms

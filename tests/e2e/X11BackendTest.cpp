@@ -1,0 +1,442 @@
+// The X11 backend in a real X server, through a probe program that uses nothing else:
+// window properties as window managers read them, placement with and without a window
+// manager, pixels on screen, input, close requests, and the ends of a connection.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/probe/ProbePattern.h"
+#include "tests/e2e/support/Poll.h"
+#include "tests/e2e/support/Process.h"
+#include "tests/e2e/support/WindowManager.h"
+#include "tests/e2e/support/XClient.h"
+#include "tests/e2e/support/Xvfb.h"
+
+namespace {
+
+using e2e::Image;
+using e2e::PollUntil;
+using e2e::Process;
+using e2e::WindowManager;
+using e2e::XClient;
+using e2e::Xvfb;
+using forms::Rect;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr auto kPatience = seconds(5);
+const std::string kTitle = probe::kApplicationTitle;
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".png"))
+      .string();
+}
+
+// The painted area centred on the 1280 × 1024 screen, as the probe shows it without a frame.
+constexpr Rect kCentred{(Xvfb::kWidth - probe::kWindowSize.width) / 2,
+                        (Xvfb::kHeight - probe::kWindowSize.height) / 2, probe::kWindowSize.width,
+                        probe::kWindowSize.height};
+
+// A running probe on a server of its own, optionally under a window manager.
+struct ProbeSession {
+  explicit ProbeSession(std::optional<WindowManager::Kind> manager = std::nullopt,
+                        const std::string& png = {})
+      : wm(manager ? std::make_unique<WindowManager>(*manager, xvfb.Name()) : nullptr),
+        probe({X11_PROBE_PATH}, Environment(png)),
+        x(std::make_unique<XClient>(xvfb.Name())),
+        window(x->WaitForWindow(probe.Pid(), kPatience)) {}
+
+  Process::Environment Environment(const std::string& png) const {
+    Process::Environment environment{{"DISPLAY", xvfb.Name()}};
+    if (!png.empty()) environment["PROBE_PNG"] = png;
+    return environment;
+  }
+
+  // Sends a command and waits until the probe has read it (it answers "position" at once).
+  void Command(const std::string& command) {
+    probe.Write(command + "\nposition\n");
+    const std::size_t before = probe.Stdout().size();
+    PollUntil([&] { return probe.Stdout().find("position", before) != std::string::npos; },
+              kPatience);
+  }
+
+  ::Window Leader() const {
+    const auto leader = x->Longs(window, "WM_CLIENT_LEADER");
+    return leader.size() == 1 ? static_cast<::Window>(leader[0]) : 0;
+  }
+
+  Xvfb xvfb;
+  std::unique_ptr<WindowManager> wm;
+  Process probe;
+  std::unique_ptr<XClient> x;
+  ::Window window;
+};
+
+// Xlib hands 32-bit property values out as longs, sign-extended: compare the 32 bits.
+std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
+  return {values.begin(), values.end()};
+}
+
+std::vector<std::uint32_t> IconCardinals(probe::IconShape shape) {
+  std::vector<std::uint32_t> expected = {probe::kIconSide, probe::kIconSide};
+  for (const std::uint32_t pixel : probe::IconPixels(shape)) expected.push_back(pixel);
+  return expected;
+}
+
+// ---------------------------------------------------------------------------------------
+// One probe on a bare server, shared by the checks that only look.
+
+class BareServer : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    png_ = new std::string(TempPath("x11-probe"));
+    session_ = new ProbeSession(std::nullopt, *png_);
+  }
+  static void TearDownTestSuite() {
+    delete session_;
+    std::filesystem::remove(*png_);
+    delete png_;
+  }
+  void SetUp() override { ASSERT_NE(session_->window, 0U) << session_->probe.Stderr(); }
+
+  static XClient& X() { return *session_->x; }
+  static ::Window Window() { return session_->window; }
+
+  static ProbeSession* session_;
+  static std::string* png_;
+};
+
+ProbeSession* BareServer::session_ = nullptr;
+std::string* BareServer::png_ = nullptr;
+
+TEST_F(BareServer, WindowIsCentredAtItsExactSize) {
+  EXPECT_EQ(X().ClientRect(Window()), kCentred);
+  EXPECT_EQ(X().FrameRect(Window()), kCentred) << "no window manager, so no frame";
+}
+
+TEST_F(BareServer, FormWindowPropertiesForWindowManagers) {
+  XClient& x = X();
+  const ::Window w = Window();
+  EXPECT_EQ(x.Text(w, "WM_NAME"), "");
+  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), "");
+  EXPECT_EQ(x.Text(w, "WM_ICON_NAME"), kTitle);
+  EXPECT_EQ(x.Text(w, "_NET_WM_ICON_NAME"), kTitle);
+  EXPECT_EQ(x.Class(w), (std::pair<std::string, std::string>{"x11_probe", "VerbQuiz"}));
+  EXPECT_EQ(x.Longs(w, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 0x24, 0x1A, 0, 0}));
+  EXPECT_EQ(x.AtomNames(w, "_NET_WM_WINDOW_TYPE"),
+            std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+  EXPECT_EQ(x.AtomNames(w, "WM_PROTOCOLS"),
+            (std::vector<std::string>{"WM_DELETE_WINDOW", "_NET_WM_PING"}));
+  EXPECT_EQ(x.Longs(w, "_NET_WM_PID"), std::vector<long>{session_->probe.Pid()});
+  EXPECT_FALSE(x.Text(w, "WM_CLIENT_MACHINE").value_or("").empty());
+  EXPECT_TRUE(x.Text(w, "WM_LOCALE_NAME").has_value());
+  EXPECT_EQ(x.TransientFor(w), 0U);
+
+  const auto size = x.NormalHints(w);
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(size->flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+  EXPECT_EQ(size->min_width, probe::kWindowSize.width);
+  EXPECT_EQ(size->max_width, probe::kWindowSize.width);
+  EXPECT_EQ(size->min_height, probe::kWindowSize.height);
+  EXPECT_EQ(size->max_height, probe::kWindowSize.height);
+  EXPECT_TRUE(size->flags & USPosition);
+  EXPECT_EQ(size->win_gravity, CenterGravity);
+}
+
+TEST_F(BareServer, EveryWindowPointsAtAnUnmappedLeaderNamedAfterTheApplication) {
+  XClient& x = X();
+  const ::Window leader = session_->Leader();
+  ASSERT_NE(leader, 0U);
+  ASSERT_NE(leader, Window());
+  const auto hints = x.WmHints(Window());
+  ASSERT_TRUE(hints.has_value());
+  EXPECT_TRUE(hints->flags & WindowGroupHint);
+  EXPECT_EQ(hints->window_group, leader);
+  EXPECT_TRUE((hints->flags & InputHint) && hints->input);
+
+  EXPECT_FALSE(x.Viewable(leader));
+  EXPECT_EQ(x.Text(leader, "WM_NAME"), kTitle);
+  EXPECT_EQ(x.Text(leader, "_NET_WM_NAME"), kTitle);
+  EXPECT_EQ(x.Class(leader).second, "VerbQuiz");
+  EXPECT_EQ(x.Longs(leader, "WM_CLIENT_LEADER"), std::vector<long>{static_cast<long>(leader)});
+  EXPECT_EQ(Low32(x.Longs(leader, "_NET_WM_ICON")), IconCardinals(probe::IconShape::Square));
+  EXPECT_EQ(x.ViewableWindowsOf(session_->probe.Pid()), std::vector<::Window>{Window()});
+}
+
+TEST_F(BareServer, WindowIconInBothForms) {
+  const auto icon = X().Longs(Window(), "_NET_WM_ICON");
+  EXPECT_EQ(icon.size(), 1026U);
+  EXPECT_EQ(Low32(icon), IconCardinals(probe::IconShape::Disc));
+
+  // The pixmap and its mask for window managers that predate _NET_WM_ICON.
+  const auto hints = X().WmHints(Window());
+  ASSERT_TRUE(hints.has_value());
+  EXPECT_EQ(hints->flags & (IconPixmapHint | IconMaskHint), IconPixmapHint | IconMaskHint);
+  ::Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  ASSERT_TRUE(XGetGeometry(X().Handle(), hints->icon_pixmap, &root, &x, &y, &width, &height,
+                           &border, &depth));
+  EXPECT_EQ(width, 32U);
+  EXPECT_EQ(height, 32U);
+  ASSERT_TRUE(XGetGeometry(X().Handle(), hints->icon_mask, &root, &x, &y, &width, &height, &border,
+                           &depth));
+  EXPECT_EQ(depth, 1U);
+}
+
+TEST_F(BareServer, ScreenShowsExactlyThePaintedPixels) {
+  const Image painted = Image::ReadPng(*png_);
+  ASSERT_EQ(painted.Size(), probe::kWindowSize);
+  // The independent check that the picture itself is right (byte order above all).
+  for (int i = 0; i < probe::kBlocks.width / probe::kBlockSide; ++i) {
+    EXPECT_EQ(painted.Pixel(probe::kBlocks.x + i * probe::kBlockSide + 3, probe::kBlocks.y + 3),
+              probe::BlockColor(i));
+  }
+
+  const Rect area = X().ClientRect(Window());
+  Image shot;
+  long differences = -1;
+  PollUntil(
+      [&] {
+        shot = X().Screenshot(area);
+        differences = Image::CountDifferences(shot, painted, probe::kMovingStrip);
+        return differences == 0;
+      },
+      kPatience);
+  if (differences != 0) shot.WritePng(TempPath("x11-probe-screen"));
+  EXPECT_EQ(differences, 0);
+
+  // The timer's Present reaches the screen: the strip changes from one tick to another.
+  const Rect strip = probe::kMovingStrip.Translated(area.x, area.y);
+  const Image before = X().Screenshot(strip);
+  EXPECT_TRUE(PollUntil([&] { return Image::CountDifferences(X().Screenshot(strip), before) > 0; },
+                        kPatience));
+}
+
+TEST_F(BareServer, PointerAndFocusAreReportedInWindowCoordinates) {
+  XClient& x = X();
+  Process& probe = session_->probe;
+  EXPECT_EQ(x.FocusedWindow(), Window());
+  EXPECT_TRUE(probe.WaitForOutput("main focus\n", kPatience));
+
+  const Rect area = x.ClientRect(Window());
+  x.MovePointer(area.x + 10, area.y + 20);
+  EXPECT_TRUE(probe.WaitForOutput("main move 10 20\n", kPatience));
+  x.Click(area.x + 30, area.y + 40);
+  EXPECT_TRUE(probe.WaitForOutput("main button 30 40 1\nmain button 30 40 0\n", kPatience));
+  // Only the primary button counts.
+  x.Button(3, true);
+  x.Button(3, false);
+  x.MovePointer(area.x + 31, area.y + 41);
+  EXPECT_TRUE(probe.WaitForOutput("main move 31 41\n", kPatience));
+  EXPECT_EQ(probe.Stdout().find("main button 31"), std::string::npos);
+  x.MovePointer(area.Right() + 20, area.y);
+  EXPECT_TRUE(probe.WaitForOutput("main leave\n", kPatience));
+}
+
+// ---------------------------------------------------------------------------------------
+// How a run ends.
+
+TEST(ProbeEnds, CloseRequestEndsWithStatusZero) {
+  ProbeSession session;
+  ASSERT_NE(session.window, 0U);
+  session.x->SendCloseRequest(session.window);
+  EXPECT_EQ(session.probe.WaitExit(kPatience), 0);
+  EXPECT_NE(session.probe.Stdout().find("main close\n"), std::string::npos);
+  EXPECT_EQ(session.probe.Stderr(), "");
+}
+
+// A display number no server listens on.
+std::string UnusedDisplay() {
+  for (int number = 900;; ++number) {
+    const std::string digits = std::to_string(number);
+    struct stat socket_file {};
+    if (stat(("/tmp/.X11-unix/X" + digits).c_str(), &socket_file) != 0) {
+      std::string name = ":";
+      name += digits;
+      return name;
+    }
+  }
+}
+
+TEST(ProbeEnds, WithoutADisplayOneLineAndStatusOne) {
+  const std::string unused = UnusedDisplay();
+  const struct {
+    std::optional<std::string> display;
+    std::string message;
+  } cases[] = {
+      {std::nullopt, "x11_probe: cannot open X display: DISPLAY is not set\n"},
+      {"", "x11_probe: cannot open X display: DISPLAY is not set\n"},
+      {unused, "x11_probe: cannot open X display \"" + unused + "\"\n"},
+  };
+  for (const auto& c : cases) {
+    Process probe({X11_PROBE_PATH}, {{"DISPLAY", c.display}});
+    EXPECT_EQ(probe.WaitExit(kPatience), 1) << c.display.value_or("(unset)");
+    EXPECT_EQ(probe.Stderr(), c.message);
+  }
+}
+
+TEST(ProbeEnds, ServerThatDiesEndsTheProgramAtOnce) {
+  ProbeSession session;
+  ASSERT_NE(session.window, 0U);
+  session.x.reset();  // the test's own connection would die with the server too
+  session.xvfb.Kill();
+  EXPECT_EQ(session.probe.WaitExit(seconds(1)), 1);
+  EXPECT_EQ(session.probe.Stderr(),
+            "x11_probe: lost the connection to the X display \"" + session.xvfb.Name() + "\"\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// Showing, hiding, modal windows and popups on a bare server.
+
+TEST(BareServerWindows, HiddenWindowIsWithdrawnAndComesBackInPlace) {
+  ProbeSession session;
+  ASSERT_NE(session.window, 0U);
+  XClient& x = *session.x;
+  session.Command("hide");
+  EXPECT_TRUE(PollUntil([&] { return !x.Viewable(session.window); }, kPatience));
+  session.Command("show");
+  EXPECT_TRUE(PollUntil([&] { return x.Viewable(session.window); }, kPatience));
+  EXPECT_EQ(x.ClientRect(session.window), kCentred);
+  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == session.window; }, kPatience));
+}
+
+TEST(BareServerWindows, ModalAndPopupWindows) {
+  ProbeSession session;
+  ASSERT_NE(session.window, 0U);
+  XClient& x = *session.x;
+  const pid_t pid = session.probe.Pid();
+
+  session.Command("modal");
+  const auto two = x.WaitForWindows(pid, 2, kPatience);
+  ASSERT_EQ(two.size(), 2U);
+  const ::Window modal = two[0] == session.window ? two[1] : two[0];
+  EXPECT_EQ(x.TransientFor(modal), session.window);
+  EXPECT_EQ(x.AtomNames(modal, "_NET_WM_WINDOW_TYPE"),
+            std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+  EXPECT_EQ(x.AtomNames(modal, "_NET_WM_STATE"), std::vector<std::string>{"_NET_WM_STATE_MODAL"});
+  EXPECT_EQ(x.Longs(modal, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 0x04, 0x0A, 0, 0}));
+  EXPECT_EQ(x.Text(modal, "WM_NAME"), kTitle);
+  EXPECT_EQ(x.Text(modal, "_NET_WM_NAME"), kTitle);
+  EXPECT_EQ(x.Longs(modal, "_NET_WM_ICON"), std::vector<long>{});
+  EXPECT_EQ(x.ClientRect(modal), (Rect{(Xvfb::kWidth - probe::kModalSize.width) / 2,
+                                       (Xvfb::kHeight - probe::kModalSize.height) / 2,
+                                       probe::kModalSize.width, probe::kModalSize.height}));
+  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == modal; }, kPatience));
+
+  session.Command("popup");
+  const auto three = x.WaitForWindows(pid, 3, kPatience);
+  ASSERT_EQ(three.size(), 3U);
+  const ::Window popup = three[2];  // the latest mapped is on top
+  EXPECT_TRUE(x.Attributes(popup).override_redirect);
+  EXPECT_EQ(x.AtomNames(popup, "_NET_WM_WINDOW_TYPE"),
+            std::vector<std::string>{"_NET_WM_WINDOW_TYPE_TOOLTIP"});
+  EXPECT_EQ(x.ClientRect(popup),
+            (Rect{kCentred.x + probe::kPopupOffset.x, kCentred.y + probe::kPopupOffset.y,
+                  probe::kPopupSize.width, probe::kPopupSize.height}));
+  EXPECT_EQ(x.FocusedWindow(), modal) << "a popup takes no focus";
+
+  x.SendCloseRequest(modal);
+  EXPECT_TRUE(session.probe.WaitForOutput("modal close\n", kPatience));
+  EXPECT_EQ(session.probe.Stdout().find("main close"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------
+// Under real window managers.
+
+class UnderWindowManager : public testing::TestWithParam<WindowManager::Kind> {};
+
+std::string ManagerName(const testing::TestParamInfo<WindowManager::Kind>& manager) {
+  return e2e::NameOf(manager.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnderWindowManager,
+                         testing::Values(WindowManager::Kind::Openbox, WindowManager::Kind::Xfwm4),
+                         ManagerName);
+
+// Managed: in a frame of the window manager, in the normal state.
+bool Managed(const XClient& x, ::Window window) {
+  return x.Viewable(window) && x.WmState(window) == NormalState &&
+         x.FrameRect(window) != x.ClientRect(window);
+}
+
+TEST_P(UnderWindowManager, FixedSizeFrameCentredOnTheScreen) {
+  ProbeSession session(GetParam());
+  ASSERT_NE(session.window, 0U);
+  XClient& x = *session.x;
+  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+
+  const Rect client = x.ClientRect(session.window);
+  const Rect frame = x.FrameRect(session.window);
+  EXPECT_EQ(client.width, probe::kWindowSize.width);
+  EXPECT_EQ(client.height, probe::kWindowSize.height);
+  EXPECT_NEAR(frame.x + frame.width / 2.0, Xvfb::kWidth / 2.0, 1.0) << "frame " << frame.x;
+  EXPECT_NEAR(frame.y + frame.height / 2.0, Xvfb::kHeight / 2.0, 1.0) << "frame " << frame.y;
+
+  const auto actions = x.AtomNames(session.window, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end());
+  EXPECT_EQ(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_RESIZE"), actions.end());
+  EXPECT_EQ(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_MAXIMIZE_HORZ"),
+            actions.end());
+}
+
+TEST_P(UnderWindowManager, AltF4EndsWithStatusZero) {
+  ProbeSession session(GetParam());
+  ASSERT_NE(session.window, 0U);
+  XClient& x = *session.x;
+  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+  ASSERT_TRUE(PollUntil([&] { return x.FocusedWindow() == session.window; }, kPatience));
+  x.Keys("Alt+F4");
+  EXPECT_EQ(session.probe.WaitExit(kPatience), 0);
+  EXPECT_NE(session.probe.Stdout().find("main close\n"), std::string::npos);
+}
+
+TEST_P(UnderWindowManager, IconifiedWindowComesBackOnShow) {
+  ProbeSession session(GetParam());
+  ASSERT_NE(session.window, 0U);
+  XClient& x = *session.x;
+  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+  const Rect before = x.ClientRect(session.window);
+
+  x.Iconify(session.window);
+  ASSERT_TRUE(PollUntil([&] { return x.WmState(session.window) == IconicState; }, kPatience));
+  session.Command("show");
+  EXPECT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+  // Window managers may animate the way back: wait for the end of it.
+  EXPECT_TRUE(PollUntil([&] { return x.ClientRect(session.window) == before; }, kPatience))
+      << "at " << x.ClientRect(session.window).x << ", " << x.ClientRect(session.window).y;
+  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == session.window; }, kPatience));
+}
+
+TEST_P(UnderWindowManager, RecreatedWindowTakesThePlaceOfTheOldOne) {
+  ProbeSession session(GetParam());
+  ASSERT_NE(session.window, 0U);
+  XClient& x = *session.x;
+  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+  const Rect client = x.ClientRect(session.window);
+  const Rect frame = x.FrameRect(session.window);
+
+  session.Command("recreate");
+  ::Window again = 0;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        again = x.WaitForWindow(session.probe.Pid(), milliseconds(0));
+        return again != 0 && again != session.window && Managed(x, again);
+      },
+      kPatience));
+  EXPECT_EQ(x.ClientRect(again), client);
+  EXPECT_EQ(x.FrameRect(again), frame);
+}
+
+}  // namespace

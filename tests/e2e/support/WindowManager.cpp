@@ -1,0 +1,71 @@
+#include "tests/e2e/support/WindowManager.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "tests/e2e/support/Poll.h"
+#include "tests/e2e/support/XClient.h"
+
+namespace e2e {
+namespace {
+
+std::vector<std::string> CommandFor(WindowManager::Kind kind) {
+  if (kind == WindowManager::Kind::Openbox) return {"openbox", "--sm-disable"};
+  return {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+}
+
+std::string MakeConfigHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "e2e-wm-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+// Announcing itself is not yet being ready: openbox sets its check window early in its
+// start-up and drops the map requests that come before the end of it. Ready is when a window
+// mapped now gets managed.
+bool ManagesNewWindows(const XClient& x) {
+  ::Display* display = x.Handle();
+  const ::Window trial = XCreateSimpleWindow(display, x.Root(), 0, 0, 1, 1, 0, 0, 0);
+  XMapWindow(display, trial);
+  x.Sync();
+  const bool managed = PollUntil([&] { return x.WmState(trial).has_value(); }, milliseconds(300));
+  XDestroyWindow(display, trial);
+  x.Sync();
+  return managed;
+}
+
+}  // namespace
+
+const char* NameOf(WindowManager::Kind kind) {
+  return kind == WindowManager::Kind::Openbox ? "openbox" : "xfwm4";
+}
+
+WindowManager::WindowManager(Kind kind, const std::string& display)
+    : kind_(kind), config_home_(MakeConfigHome()) {
+  process_ = std::make_unique<Process>(CommandFor(kind),
+                                       Process::Environment{{"DISPLAY", display},
+                                                            {"XDG_CONFIG_HOME", config_home_},
+                                                            {"XDG_CACHE_HOME", config_home_},
+                                                            {"NO_AT_BRIDGE", "1"},
+                                                            {"GTK_A11Y", "none"}});
+  XClient x(display);
+  const auto ready = [&] {
+    return !process_->Running() || (x.WindowManagerRunning() && ManagesNewWindows(x));
+  };
+  if (!PollUntil(ready, milliseconds(10000)) || !process_->Running()) {
+    throw std::runtime_error(std::string(NameOf(kind)) + " did not start: " + process_->Stderr());
+  }
+}
+
+WindowManager::~WindowManager() {
+  process_->SignalGroup(SIGTERM);
+  if (!process_->WaitExit(milliseconds(3000))) process_->SignalGroup(SIGKILL);
+  process_->SignalGroup(SIGKILL);  // helpers the session bus started
+  process_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(config_home_, ignored);
+}
+
+}  // namespace e2e

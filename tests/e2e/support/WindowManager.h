@@ -1,0 +1,42 @@
+#pragma once
+// A window manager on a test's X server, for the checks that depend on one: frames,
+// placement, close requests from the keyboard.
+//
+//   e2e::Xvfb xvfb;
+//   e2e::WindowManager wm(e2e::WindowManager::Kind::Openbox, xvfb.Name());
+//
+// The constructor returns once the manager has announced itself on the root window
+// (_NET_SUPPORTING_WM_CHECK) and has managed a trial window, so windows mapped afterwards
+// are managed. Each manager runs
+// with a fresh, empty configuration directory, so the user's settings never leak in; xfwm4
+// reads its settings over D-Bus and so runs under a private session bus. The destructor
+// stops the manager and its helpers.
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/support/Process.h"
+
+namespace e2e {
+
+class WindowManager {
+ public:
+  enum class Kind { Openbox, Xfwm4 };
+
+  // Throws std::runtime_error if the manager does not come up within a few seconds.
+  WindowManager(Kind kind, const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  Kind Which() const { return kind_; }
+
+ private:
+  Kind kind_;
+  std::string config_home_;
+  std::unique_ptr<Process> process_;
+};
+
+const char* NameOf(WindowManager::Kind kind);
+
+}  // namespace e2e

@@ -1,0 +1,298 @@
+#include "tests/e2e/support/XClient.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/e2e/support/Poll.h"
+
+namespace e2e {
+namespace {
+
+int IgnoreError(::Display* /*display*/, XErrorEvent* /*event*/) {
+  return 0;
+}
+
+struct Property {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned char* data = nullptr;
+  Property() = default;
+  Property(const Property&) = delete;
+  Property& operator=(const Property&) = delete;
+  ~Property() {
+    if (data != nullptr) XFree(data);
+  }
+};
+
+void Read(::Display* display, ::Window window, Atom property, Property& into) {
+  unsigned long remaining = 0;
+  if (XGetWindowProperty(display, window, property, 0, 1L << 20, False, AnyPropertyType, &into.type,
+                         &into.format, &into.count, &remaining, &into.data) != Success) {
+    into.type = 0;
+  }
+}
+
+}  // namespace
+
+XClient::XClient(const std::string& display) {
+  XSetErrorHandler(IgnoreError);
+  display_ = XOpenDisplay(display.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot connect to " + display);
+  root_ = DefaultRootWindow(display_);
+}
+
+XClient::~XClient() {
+  XCloseDisplay(display_);
+}
+
+Atom XClient::AtomFor(const char* name) const {
+  return XInternAtom(display_, name, False);
+}
+
+void XClient::Sync() const {
+  XSync(display_, False);
+}
+
+std::vector<::Window> XClient::AllWindows() const {
+  std::vector<::Window> result;
+  std::vector<::Window> pending = {root_};
+  while (!pending.empty()) {
+    const ::Window parent = pending.back();
+    pending.pop_back();
+    ::Window root = 0;
+    ::Window parent_of = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, parent, &root, &parent_of, &children, &count) == 0) continue;
+    // Depth first, bottom of the stack first.
+    for (unsigned i = count; i > 0; --i) pending.push_back(children[i - 1]);
+    if (children != nullptr) XFree(children);
+    if (parent != root_) result.push_back(parent);
+  }
+  return result;
+}
+
+std::vector<::Window> XClient::WindowsOf(pid_t pid) const {
+  std::vector<::Window> result;
+  for (const ::Window window : AllWindows()) {
+    const auto pids = Longs(window, "_NET_WM_PID");
+    if (pids.size() == 1 && pids[0] == pid && !Class(window).second.empty()) {
+      result.push_back(window);
+    }
+  }
+  return result;
+}
+
+std::vector<::Window> XClient::ViewableWindowsOf(pid_t pid) const {
+  std::vector<::Window> result = WindowsOf(pid);
+  std::erase_if(result, [&](::Window window) { return !Viewable(window); });
+  return result;
+}
+
+std::vector<::Window> XClient::WaitForWindows(pid_t pid, std::size_t count,
+                                              std::chrono::milliseconds timeout) const {
+  std::vector<::Window> found;
+  PollUntil(
+      [&] {
+        found = ViewableWindowsOf(pid);
+        return found.size() == count;
+      },
+      timeout);
+  if (found.size() != count) found.clear();
+  return found;
+}
+
+::Window XClient::WaitForWindow(pid_t pid, std::chrono::milliseconds timeout) const {
+  const auto found = WaitForWindows(pid, 1, timeout);
+  return found.empty() ? 0 : found[0];
+}
+
+bool XClient::WindowManagerRunning() const {
+  const auto check = Longs(root_, "_NET_SUPPORTING_WM_CHECK");
+  return check.size() == 1 &&
+         Longs(static_cast<::Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+std::optional<std::string> XClient::Text(::Window window, const char* property) const {
+  XTextProperty text{};
+  if (XGetTextProperty(display_, window, &text, AtomFor(property)) == 0) return std::nullopt;
+  std::string result;
+  if (text.nitems > 0) {
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display_, &text, &list, &count) >= Success && count > 0) {
+      result = list[0];
+      XFreeStringList(list);
+    }
+  }
+  XFree(text.value);
+  return result;
+}
+
+std::vector<long> XClient::Longs(::Window window, const char* property) const {
+  Property value;
+  Read(display_, window, AtomFor(property), value);
+  if (value.type == 0 || value.format != 32) return {};
+  const long* longs = reinterpret_cast<const long*>(value.data);
+  return {longs, longs + value.count};
+}
+
+std::vector<std::string> XClient::AtomNames(::Window window, const char* property) const {
+  std::vector<std::string> names;
+  for (const long atom : Longs(window, property)) {
+    char* name = XGetAtomName(display_, static_cast<Atom>(atom));
+    names.emplace_back(name != nullptr ? name : "");
+    if (name != nullptr) XFree(name);
+  }
+  return names;
+}
+
+std::pair<std::string, std::string> XClient::Class(::Window window) const {
+  XClassHint hint{};
+  if (XGetClassHint(display_, window, &hint) == 0) return {};
+  std::pair<std::string, std::string> result{hint.res_name, hint.res_class};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return result;
+}
+
+std::optional<XSizeHints> XClient::NormalHints(::Window window) const {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(display_, window, &hints, &supplied) == 0) return std::nullopt;
+  return hints;
+}
+
+std::optional<XWMHints> XClient::WmHints(::Window window) const {
+  XWMHints* hints = XGetWMHints(display_, window);
+  if (hints == nullptr) return std::nullopt;
+  const XWMHints copy = *hints;
+  XFree(hints);
+  return copy;
+}
+
+::Window XClient::TransientFor(::Window window) const {
+  ::Window owner = 0;
+  return XGetTransientForHint(display_, window, &owner) != 0 ? owner : 0;
+}
+
+std::optional<long> XClient::WmState(::Window window) const {
+  const auto state = Longs(window, "WM_STATE");
+  if (state.empty()) return std::nullopt;
+  return state[0];
+}
+
+XWindowAttributes XClient::Attributes(::Window window) const {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  return attributes;
+}
+
+bool XClient::Viewable(::Window window) const {
+  return Attributes(window).map_state == IsViewable;
+}
+
+forms::Rect XClient::ClientRect(::Window window) const {
+  const XWindowAttributes attributes = Attributes(window);
+  int x = 0;
+  int y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+forms::Rect XClient::FrameRect(::Window window) const {
+  ::Window top = window;
+  while (true) {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, top, &root, &parent, &children, &count) == 0) break;
+    if (children != nullptr) XFree(children);
+    if (parent == root_ || parent == 0) break;
+    top = parent;
+  }
+  const XWindowAttributes attributes = Attributes(top);
+  return {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+          attributes.height + 2 * attributes.border_width};
+}
+
+::Window XClient::FocusedWindow() const {
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
+Image XClient::Screenshot(forms::Rect area) const {
+  XImage* shot = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
+                           static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+  if (shot == nullptr) return {};
+  Image image({area.width, area.height});
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      image.SetPixel(x, y, static_cast<std::uint32_t>(XGetPixel(shot, x, y)));
+    }
+  }
+  XDestroyImage(shot);
+  return image;
+}
+
+void XClient::MovePointer(int x, int y) const {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+  Sync();
+}
+
+void XClient::Button(unsigned button, bool press) const {
+  XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
+  Sync();
+}
+
+void XClient::Click(int x, int y, unsigned button) const {
+  MovePointer(x, y);
+  Button(button, true);
+  Button(button, false);
+}
+
+void XClient::Keys(const std::string& combination) const {
+  std::vector<KeyCode> codes;
+  std::istringstream names(combination);
+  for (std::string name; std::getline(names, name, '+');) {
+    if (name == "Alt") name = "Alt_L";
+    if (name == "Ctrl") name = "Control_L";
+    if (name == "Shift") name = "Shift_L";
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    if (symbol == NoSymbol) throw std::invalid_argument("no key named " + name);
+    codes.push_back(XKeysymToKeycode(display_, symbol));
+  }
+  for (const KeyCode code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+    XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+  }
+  Sync();
+}
+
+void XClient::SendCloseRequest(::Window window) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomFor("WM_PROTOCOLS");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(AtomFor("WM_DELETE_WINDOW"));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  Sync();
+}
+
+void XClient::Iconify(::Window window) const {
+  XIconifyWindow(display_, window, DefaultScreen(display_));
+  Sync();
+}
+
+}  // namespace e2e

@@ -1,0 +1,100 @@
+#pragma once
+// The test's own connection to the X server under test: it finds a program's windows, reads
+// their properties and geometry, takes screenshots, and drives real input through XTest.
+//
+//   e2e::XClient x(xvfb.Name());
+//   const Window window = x.WaitForWindow(probe.Pid(), seconds(5));   // 0 if none came
+//   EXPECT_EQ(x.Text(window, "_NET_WM_NAME"), "");
+//   EXPECT_EQ(x.ClientRect(window), (forms::Rect{367, 323, 545, 378}));
+//   x.Click(x.ClientRect(window).x + 10, x.ClientRect(window).y + 10);
+//   x.SendCloseRequest(window);
+//
+// Windows are found by walking the whole tree, so it works with and without a window
+// manager (which reparents clients into frames). Errors about windows that vanished while
+// being read are ignored. Do not use an XClient after its server has gone: Xlib ends the
+// process on a lost connection, so destroy it before killing the server.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/Geometry.h"
+#include "tests/e2e/support/Image.h"
+
+namespace e2e {
+
+class XClient {
+ public:
+  // Throws std::runtime_error if it cannot connect.
+  explicit XClient(const std::string& display);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  ::Display* Handle() const { return display_; }
+  ::Window Root() const { return root_; }
+  Atom AtomFor(const char* name) const;
+
+  // ---- Finding windows
+  // Every window of the tree that carries WM_CLASS and whose _NET_WM_PID is `pid`, viewable
+  // or not (a program's unmapped client leader included).
+  std::vector<::Window> WindowsOf(pid_t pid) const;
+  // The viewable ones among them.
+  std::vector<::Window> ViewableWindowsOf(pid_t pid) const;
+  // Waits until `pid` has `count` viewable windows and returns them in stacking order, bottom
+  // first; empty on timeout.
+  std::vector<::Window> WaitForWindows(pid_t pid, std::size_t count,
+                                       std::chrono::milliseconds timeout) const;
+  // Waits for one viewable window of `pid`; 0 on timeout.
+  ::Window WaitForWindow(pid_t pid, std::chrono::milliseconds timeout) const;
+  bool WindowManagerRunning() const;  // _NET_SUPPORTING_WM_CHECK names a live window
+
+  // ---- Properties. A property that is absent reads as nullopt or empty.
+  // Text of type STRING, COMPOUND_TEXT or UTF8_STRING, as UTF-8.
+  std::optional<std::string> Text(::Window window, const char* property) const;
+  // The values of a 32-bit property of any type (CARDINAL, WINDOW, ATOM, _MOTIF_WM_HINTS...).
+  std::vector<long> Longs(::Window window, const char* property) const;
+  std::vector<std::string> AtomNames(::Window window, const char* property) const;
+  std::pair<std::string, std::string> Class(::Window window) const;  // res_name, res_class
+  std::optional<XSizeHints> NormalHints(::Window window) const;
+  std::optional<XWMHints> WmHints(::Window window) const;
+  ::Window TransientFor(::Window window) const;        // 0 if none
+  std::optional<long> WmState(::Window window) const;  // NormalState, IconicState, ...
+
+  // ---- Geometry, in root coordinates
+  XWindowAttributes Attributes(::Window window) const;
+  bool Viewable(::Window window) const;
+  forms::Rect ClientRect(::Window window) const;  // the window itself, without its border
+  // The top-level ancestor holding the window: the frame a window manager put around it, or
+  // the window itself.
+  forms::Rect FrameRect(::Window window) const;
+  ::Window FocusedWindow() const;
+
+  // ---- Pixels
+  Image Screenshot(forms::Rect area) const;  // of the screen as shown; area in root coordinates
+
+  // ---- Input, as a user gives it (XTest), and requests as a window manager sends them.
+  void MovePointer(int x, int y) const;  // root coordinates
+  void Button(unsigned button, bool press) const;
+  void Click(int x, int y, unsigned button = 1) const;  // move, press, release
+  // Presses the keys of `combination` ("Alt+F4", "Escape") in order and releases them in
+  // reverse order.
+  void Keys(const std::string& combination) const;
+  void SendCloseRequest(::Window window) const;  // WM_DELETE_WINDOW in WM_PROTOCOLS
+  void Iconify(::Window window) const;           // WM_CHANGE_STATE to IconicState
+  void Sync() const;
+
+ private:
+  std::vector<::Window> AllWindows() const;
+
+  ::Display* display_;
+  ::Window root_;
+};
+
+}  // namespace e2e

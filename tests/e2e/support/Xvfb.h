@@ -1,0 +1,43 @@
+#pragma once
+// A private X server for a test: Xvfb on a display number it picks itself (-displayfd), one
+// 1280 × 1024 screen of depth 24, no TCP listener. Tests run in parallel, each on its own.
+//
+//   e2e::Xvfb xvfb;                       // ready to accept clients when this returns
+//   e2e::Process program({path}, {{"DISPLAY", xvfb.Name()}});
+//   ...
+//   xvfb.Kill();                          // the server dies under its clients
+//
+// The destructor stops the server if it still runs.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/support/Process.h"
+
+namespace e2e {
+
+class Xvfb {
+ public:
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 1024;
+
+  // Throws std::runtime_error if the server does not come up within a few seconds.
+  Xvfb();
+  ~Xvfb();
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  const std::string& Name() const { return name_; }  // ":N", for DISPLAY
+  pid_t Pid() const { return server_->Pid(); }
+
+  // Ends the server at once with SIGKILL, as a crash would, and reaps it.
+  void Kill();
+
+ private:
+  std::unique_ptr<Process> server_;
+  std::string name_;
+};
+
+}  // namespace e2e
