@@ -84,7 +84,9 @@ void Application::Run() {
 
 void Application::RunUntil(const std::function<bool()>& done) {
   const auto stop = [this, &done] { return terminated_ || done(); };
-  while (!stop()) Turn(stop);
+  do {
+    Turn(stop);
+  } while (!stop());
 }
 
 void Application::Turn(const std::function<bool()>& stop) {

@@ -60,8 +60,8 @@ class Application : public Owner {
   void Run();
   void Terminate() { terminated_ = true; }  // the loop finishes the event in hand, then stops
   bool Terminated() const { return terminated_; }
-  // Runs loop turns until `done()` is true or the end is requested: no showing, no release.
-  // For tests and tools.
+  // Runs loop turns, at least one, until `done()` is true or the end is requested: no
+  // showing, no release. For tests and tools.
   void RunUntil(const std::function<bool()>& done);
 
   // ---- Errors and hints

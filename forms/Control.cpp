@@ -88,9 +88,9 @@ Color Control::GetColor() const {
 }
 
 void Control::SetColor(Color color) {
-  if (color_ == color) return;
+  const bool same = GetColor() == color;
   color_ = color;
-  Invalidate();  // covers the children that take this colour
+  if (!same) Invalidate();  // covers the children that take this colour
 }
 
 const Font& Control::GetFont() const {

@@ -6,16 +6,6 @@
 namespace forms {
 namespace {
 
-// The largest libjpeg reduction whose output still covers `drawn`.
-int ScaleDenominator(Size picture, Size drawn) {
-  for (const int denom : {8, 4, 2}) {
-    const int width = (picture.width + denom - 1) / denom;
-    const int height = (picture.height + denom - 1) / denom;
-    if (width >= drawn.width && height >= drawn.height) return denom;
-  }
-  return 1;
-}
-
 SurfacePtr ScaleCopy(cairo_surface_t* source, Size drawn, bool turned) {
   SurfacePtr scaled(cairo_image_surface_create(CAIRO_FORMAT_RGB24, drawn.width, drawn.height));
   cairo_t* cairo = cairo_create(scaled.get());
@@ -38,6 +28,15 @@ SurfacePtr ScaleCopy(cairo_surface_t* source, Size drawn, bool turned) {
 
 }  // namespace
 
+int ReducedScale(Size picture, Size drawn) {
+  for (const int denom : {8, 4, 2}) {
+    const int width = (picture.width + denom - 1) / denom;
+    const int height = (picture.height + denom - 1) / denom;
+    if (width >= drawn.width && height >= drawn.height) return denom;
+  }
+  return 1;
+}
+
 PictureCache::Entry& PictureCache::Find(const std::string& name) {
   if (const auto it = entries_.find(name); it != entries_.end()) return it->second;
   Entry& entry = entries_[name];
@@ -59,7 +58,7 @@ cairo_surface_t* PictureCache::Drawn(const std::string& name, Size box, bool tur
   const auto key = std::make_tuple(drawn.width, drawn.height, turned);
   if (const auto it = entry.scaled.find(key); it != entry.scaled.end()) return it->second.get();
 
-  const int denom = ScaleDenominator(*entry.size, drawn);
+  const int denom = ReducedScale(*entry.size, drawn);
   auto decoded = entry.decoded.find(denom);
   if (decoded == entry.decoded.end()) {
     ++decodes_;

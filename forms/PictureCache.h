@@ -17,6 +17,10 @@
 
 namespace forms {
 
+// The libjpeg reduction (8, 4, 2 or 1) to decode `picture` at for drawing it at `drawn`: the
+// largest whose output still covers `drawn`.
+int ReducedScale(Size picture, Size drawn);
+
 class PictureCache {
  public:
   void SetSource(PictureSource source) { source_ = std::move(source); }

@@ -1,0 +1,124 @@
+// Paint order, clipping and damage, probed through the pixels and the rectangles presented.
+
+#include <gtest/gtest.h>
+
+#include "tests/forms/Harness.h"
+
+namespace {
+
+using forms::Kind;
+constexpr forms::Color kGreenish{0, 200, 0};
+constexpr forms::Color kYellow{255, 255, 0};
+
+// A label declared after a panel still lies below it; a panel clips its child; of two
+// overlapping panels the later lies on top; a hidden control paints nothing.
+class Stack : public forms::Form {
+ public:
+  static const forms::FormSpec<Stack> kForm;
+  static const forms::Node<Stack> kLayout[];
+};
+inline constexpr forms::FormSpec<Stack> Stack::kForm = {.client_size = {120, 60},
+                                                        .color = forms::kWhite};
+inline constexpr forms::Node<Stack> Stack::kLayout[] = {
+    {.kind = Kind::Panel, .name = "Over", .bounds = {10, 10, 20, 20}, .color = kGreenish},
+    {.kind = Kind::Label, .name = "Under", .bounds = {0, 0, 40, 40}, .color = forms::kRed},
+    {.kind = Kind::Panel, .name = "Box", .bounds = {50, 0, 20, 20}, .color = forms::kBlue},
+    {.kind = Kind::Label,
+     .name = "Inside",
+     .parent = "Box",
+     .bounds = {10, 10, 30, 30},
+     .color = kYellow},
+    {.kind = Kind::Panel, .name = "Later", .bounds = {60, 5, 10, 10}, .color = forms::kBlack},
+    {.kind = Kind::Label,
+     .name = "Hidden",
+     .bounds = {90, 0, 20, 20},
+     .color = forms::kRed,
+     .visible = false},
+};
+
+TEST(Paint, OrderClippingAndVisibility) {
+  forms_test::Harness h;
+  auto* form = forms::Create<Stack>(h.app);
+  form->Show();
+  h.driver.RunScript();
+  const struct {
+    forms::Point at;
+    forms::Color expected;
+  } probes[] = {
+      {{5, 5}, forms::kRed},       // the label, where no panel covers it
+      {{15, 15}, kGreenish},       // the earlier panel above the later label
+      {{62, 15}, kYellow},         // the child inside its panel
+      {{75, 25}, forms::kWhite},   // the child's part outside its panel is cut
+      {{65, 8}, forms::kBlack},    // the later panel above the earlier one and its child
+      {{100, 10}, forms::kWhite},  // the hidden label
+  };
+  for (const auto& probe : probes) {
+    EXPECT_EQ(h.driver.Pixel(*form, probe.at), probe.expected)
+        << "at " << probe.at.x << ", " << probe.at.y;
+  }
+}
+
+// The scrolling caption's shape: a 321 x 65 label in a 329 x 153 panel.
+class Caption : public forms::Form {
+ public:
+  forms::Label* caption = nullptr;
+  static const forms::FormSpec<Caption> kForm;
+  static const forms::Node<Caption> kLayout[];
+};
+inline constexpr forms::FormSpec<Caption> Caption::kForm = {.client_size = {545, 378}};
+inline constexpr forms::Node<Caption> Caption::kLayout[] = {
+    {.kind = Kind::Panel, .name = "Panel2", .bounds = {208, 216, 329, 153}, .color = forms::kWhite},
+    {.kind = Kind::Label,
+     .name = "Label3",
+     .parent = "Panel2",
+     .bounds = {8, 8, 321, 65},
+     .text = "Some words that wrap inside the caption",
+     .word_wrap = true,
+     .bind = forms::Bind<&Caption::caption>},
+};
+
+TEST(Paint, MovingACaptionRepaintsOnlyItsOldAndNewBounds) {
+  forms_test::Harness h;
+  auto* form = forms::Create<Caption>(h.app);
+  form->Show();
+  h.driver.RunScript();
+  const int presents = dynamic_cast<forms::HeadlessWindow*>(form->Window())->PresentCount();
+
+  form->caption->SetTop(3);
+  h.driver.RunScript();
+  ASSERT_EQ(form->LastPresented().size(), 1u);
+  EXPECT_EQ(form->LastPresented()[0], (forms::Rect{216, 219, 321, 70}));
+
+  form->caption->SetTop(3);  // no change: nothing to paint
+  form->caption->SetColor(form->caption->GetColor());
+  h.driver.RunScript();
+  EXPECT_EQ(dynamic_cast<forms::HeadlessWindow*>(form->Window())->PresentCount(), presents + 1);
+
+  // Damage is clipped to the panel: a move above its top edge repaints only what shows.
+  form->caption->SetTop(-60);
+  h.driver.RunScript();
+  form->caption->SetTop(-64);
+  h.driver.RunScript();
+  ASSERT_EQ(form->LastPresented().size(), 1u);
+  EXPECT_EQ(form->LastPresented()[0], (forms::Rect{216, 216, 321, 5}));
+}
+
+TEST(Paint, AHiddenFormKeepsNoSurfaceAndRecordsNoDamage) {
+  forms_test::Harness h;
+  auto* form = forms::Create<Caption>(h.app);
+  form->Show();
+  h.driver.RunScript();
+  form->Hide();
+  EXPECT_EQ(form->Window(), nullptr);
+  EXPECT_TRUE(h.display.Windows().empty());
+  form->caption->SetTop(20);  // no window: nothing to record, nothing to crash on
+  h.driver.RunScript();
+  form->Show();
+  h.driver.RunScript();
+  // The new surface is painted whole: the panel's white and the form's button face.
+  EXPECT_EQ(h.driver.Pixel(*form, {530, 360}), forms::kWhite);
+  EXPECT_EQ(h.driver.Pixel(*form, {100, 100}), forms::kButtonFace);
+  EXPECT_EQ(h.display.WindowsCreated(), 2);
+}
+
+}  // namespace
