@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# cpack builds a Debian package with the program's files, its metadata and its dependencies.
+# The package stays in OUT_DIR for the install test.
+#   check-deb.sh BUILD_DIR OUT_DIR EXPECTED_FILES PROGRAM_IN_BUILD(0|1)
+set -euo pipefail
+build_dir=$1 out_dir=$2 expected=$3 has_program=$4
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ "$has_program" = 1 ] || fail "this build has no verb-quiz program, so there is nothing to package"
+
+rm -rf "$out_dir"
+mkdir -p "$out_dir"
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir" >"$out_dir/cpack.log" 2>&1; then
+  cat "$out_dir/cpack.log" >&2
+  fail "cpack could not build the package"
+fi
+debs=("$out_dir"/*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $out_dir, found: ${debs[*]}"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+dpkg-deb -I "$deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+check_field() {
+  [ "$(field "$1")" = "$2" ] || fail "$1 is '$(field "$1")', expected '$2'"
+}
+check_field Package verb-quiz
+check_field Version 1.0.0-1
+check_field Section education
+check_field Architecture "$(dpkg --print-architecture)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Description | head -n1)" = "quiz on Russian verbs for fifth-grade pupils" ] ||
+  fail "the first line of Description is not the summary"
+
+# Depends: the fonts by name, and the libraries the binary links, as dpkg-shlibdeps found them.
+mapfile -t depends < <(field Depends | tr ',' '\n' | sed -e 's/^ *//' -e 's/ .*//')
+for wanted in fonts-liberation2 libc6 libx11-6 libcairo2 'libpango.*' libjpeg62-turbo; do
+  printf '%s\n' "${depends[@]}" | grep -qx -- "$wanted" || fail "Depends lacks $wanted: $(field Depends)"
+done
+if printf '%s\n' "${depends[@]}" | grep -- '-dev$'; then
+  fail "Depends names development packages: $(field Depends)"
+fi
+
+# Contents: exactly the installed files under /usr, all owned by root.
+listing=$(dpkg-deb -c "$deb")
+if ! diff -u "$expected" <(awk '$1 ~ /^-/ { sub("^\\./usr/", "", $6); print $6 }' <<<"$listing" |
+                           LC_ALL=C sort); then
+  fail "package contents differ from $expected"
+fi
+awk '$2 != "root/root" { exit 1 }' <<<"$listing" || fail "files not owned by root:
+$listing"
+echo "package contents and dependencies as expected"

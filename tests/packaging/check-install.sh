@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# cmake --install puts exactly the program's files where a desktop looks for them.
+#   check-install.sh BUILD_DIR EXPECTED_FILES PROGRAM_IN_BUILD(0|1)
+set -euo pipefail
+build_dir=$1 expected=$2 has_program=$3
+
+if [ "$has_program" != 1 ]; then
+  echo "FAIL: this build has no verb-quiz program, so there is nothing to install" >&2
+  exit 1
+fi
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+# Nothing missing, nothing extra (a stray install rule elsewhere would show up here).
+if ! diff -u "$expected" <(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort); then
+  echo "FAIL: installed files differ from $expected" >&2
+  exit 1
+fi
+
+[ -x "$prefix/bin/verb-quiz" ] || { echo "FAIL: bin/verb-quiz is not executable" >&2; exit 1; }
+
+# Icon themes index icons by their size: the 32x32 folder must hold a 32 x 32 PNG.
+png=$prefix/share/icons/hicolor/32x32/apps/verb-quiz.png
+read -r signature width height < <(od -An -tx1 -j0 -N8 "$png" | tr -d ' \n'; echo -n ' ';
+                                   od -An -tu4 --endian=big -j16 -N8 "$png")
+if [ "$signature" != 89504e470d0a1a0a ] || [ "$width" != 32 ] || [ "$height" != 32 ]; then
+  echo "FAIL: $png is not a 32 x 32 PNG (signature $signature, ${width}x$height)" >&2
+  exit 1
+fi
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/verb-quiz.svg" ||
+  { echo "FAIL: the scalable icon is not an SVG" >&2; exit 1; }
+
+# The metainfo, its desktop entry and its icon checked together, as a software centre reads them.
+appstreamcli validate-tree --no-net --strict "$prefix"
+echo "installed as expected under a temporary prefix"
