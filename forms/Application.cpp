@@ -77,30 +77,32 @@ void Application::Run() {
   Form* main = main_form_;
   Guard([main] { main->Show(); });
   const auto stop = [this] { return terminated_; };
-  while (!terminated_) Turn(stop);
+  while (!terminated_) Turn(stop, stop);
   ForgetHint();
   ReleaseOwned();
 }
 
 void Application::RunUntil(const std::function<bool()>& done) {
-  const auto stop = [this, &done] { return terminated_ || done(); };
+  // Input that is in is dispatched in full; `done` only decides whether to wait for more.
+  const auto interrupt = [this] { return terminated_; };
+  const auto stop = [this, &done] { return terminated_ || (input_.empty() && done()); };
   do {
-    Turn(stop);
+    Turn(interrupt, stop);
   } while (!stop());
 }
 
-void Application::Turn(const std::function<bool()>& stop) {
+void Application::Turn(const std::function<bool()>& interrupt, const std::function<bool()>& stop) {
   timers_.RunDue([this](const std::function<void()>& tick) { Guard(tick); });
-  DispatchInput(stop);
+  DispatchInput(interrupt);
   PaintAll();
   if (stop()) return;
   display_.Wait(timers_.NextDue());
 }
 
-void Application::DispatchInput(const std::function<bool()>& stop) {
+void Application::DispatchInput(const std::function<bool()>& interrupt) {
   // One event at a time: a handler may end the (modal) loop, and what is left then belongs
   // to the loop that goes on.
-  while (!input_.empty() && !stop()) {
+  while (!input_.empty() && !interrupt()) {
     const Input input = input_.front();
     input_.pop_front();
     Guard([this, &input] { Dispatch(input); });
@@ -147,7 +149,7 @@ void Application::RunModal(Form& form) {
   form.CreateNativeWindow(WindowKind::Modal, below);
   // 3. Dispatch everything until it is closed or the end is requested.
   const auto stop = [this, &form] { return terminated_ || form.modal_ended_ || !form.visible_; };
-  while (!stop()) Turn(stop);
+  while (!stop()) Turn(stop, stop);
   // 4. Hide it.
   std::erase(modal_stack_, &form);
   form.modal_ = false;

@@ -92,9 +92,10 @@ class Application : public Owner {
   void Register(Form* form);
   void Unregister(Form* form);
   void Post(const Input& input) { input_.push_back(input); }
-  // One loop turn: due timers, input, paint; then, unless `stop()`, wait.
-  void Turn(const std::function<bool()>& stop);
-  void DispatchInput(const std::function<bool()>& stop);
+  // One loop turn: due timers, input (until `interrupt()`), paint; then, unless `stop()`,
+  // wait.
+  void Turn(const std::function<bool()>& interrupt, const std::function<bool()>& stop);
+  void DispatchInput(const std::function<bool()>& interrupt);
   void Dispatch(const Input& input);
   void PaintAll();
   void RunModal(Form& form);

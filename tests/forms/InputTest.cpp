@@ -1,0 +1,154 @@
+// Hit-testing, cursors, hints and clicks as the pointer sees them.
+
+#include <gtest/gtest.h>
+
+#include "tests/forms/Harness.h"
+
+namespace {
+
+using forms::Kind;
+
+// Mirrors the title screen's start link: a hand-cursor label with a hint over a hidden
+// label, and a second hand label 16 px lower whose upper half lies under the first.
+class Pointer : public forms::Form {
+ public:
+  int link_clicks = 0;
+  int panel_clicks = 0;
+  forms::Label* link = nullptr;
+  void LinkClick(forms::Control&) { ++link_clicks; }
+  void PanelClick(forms::Control&) { ++panel_clicks; }
+  static const forms::FormSpec<Pointer> kForm;
+  static const forms::Node<Pointer> kLayout[];
+};
+inline constexpr forms::FormSpec<Pointer> Pointer::kForm = {.client_size = {300, 200}};
+inline constexpr forms::Node<Pointer> Pointer::kLayout[] = {
+    {.kind = Kind::Label,
+     .name = "Hidden",
+     .bounds = {0, 0, 100, 100},
+     .visible = false,
+     .cursor = forms::Cursor::Hand},
+    {.kind = Kind::Label,
+     .name = "Below",
+     .bounds = {20, 36, 77, 24},
+     .cursor = forms::Cursor::Hand},
+    {.kind = Kind::Label,
+     .name = "Link",
+     .bounds = {20, 20, 77, 24},
+     .text = "Start",
+     .cursor = forms::Cursor::Hand,
+     .hint = "Begin here",
+     .on_click = &Pointer::LinkClick,
+     .bind = forms::Bind<&Pointer::link>},
+    {.kind = Kind::Panel,
+     .name = "Panel",
+     .bounds = {150, 0, 150, 200},
+     .hint = "A panel",
+     .on_click = &Pointer::PanelClick},
+    {.kind = Kind::Label, .name = "OnPanel", .parent = "Panel", .bounds = {0, 0, 150, 20}},
+    {.kind = Kind::RadioButton,
+     .name = "R1",
+     .parent = "Panel",
+     .bounds = {8, 40, 130, 20},
+     .checked = true},
+    {.kind = Kind::RadioButton, .name = "R2", .parent = "Panel", .bounds = {8, 70, 130, 20}},
+    {.kind = Kind::RadioButton, .name = "R3", .parent = "Panel", .bounds = {8, 100, 130, 20}},
+};
+
+struct PointerTest : ::testing::Test {
+  PointerTest() {
+    form = forms::Create<Pointer>(h.app);
+    form->Show();
+  }
+  std::string NameAt(forms::Point p) {
+    const forms::Control* c = form->ControlAt(p);
+    return c ? c->Name() : "";
+  }
+  forms_test::Harness h;
+  Pointer* form = nullptr;
+};
+
+TEST_F(PointerTest, HitTestingPicksTheTopMostShowingControl) {
+  const struct {
+    forms::Point at;
+    const char* name;
+  } cases[] = {
+      {{5, 5}, ""},            // only the hidden label is there
+      {{30, 40}, "Link"},      // the later of two overlapping labels
+      {{30, 50}, "Below"},     // the strip of the lower label that the link leaves free
+      {{160, 10}, "OnPanel"},  // a child of the panel
+      {{160, 150}, "Panel"},   // the panel itself
+      {{170, 75}, "R2"},       // a windowed child
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NameAt(c.at), c.name) << "at " << c.at.x << ", " << c.at.y;
+  }
+  form->link->Hide();
+  EXPECT_EQ(NameAt({30, 40}), "Below");
+}
+
+TEST_F(PointerTest, CursorFollowsTheControlUnderThePointer) {
+  h.driver.MoveTo(*form, {30, 50});
+  h.driver.Then([&] { EXPECT_EQ(h.driver.CursorOver(*form), forms::Cursor::Hand); });
+  h.driver.MoveTo(*form, {120, 150});
+  h.driver.Then([&] { EXPECT_EQ(h.driver.CursorOver(*form), forms::Cursor::Arrow); });
+  h.driver.RunScript();
+}
+
+TEST_F(PointerTest, HintShowsAfterTheRestDelayAndGoesWhenThePointerMovesOff) {
+  h.driver.MoveTo(*form, {30, 30});
+  h.driver.Advance(forms::Application::kHintDelay - 1);
+  h.driver.Then([&] { EXPECT_EQ(h.driver.HintShown(), ""); });
+  h.driver.Advance(1);
+  h.driver.Then([&] {
+    EXPECT_EQ(h.driver.HintShown(), "Begin here");
+    // A popup 16 px below the pointer, relative to the form's window.
+    const forms::HeadlessWindow* popup = h.display.Windows().back();
+    EXPECT_EQ(popup->Spec().kind, forms::WindowKind::Popup);
+    EXPECT_EQ(popup->Spec().position, (forms::Point{30, 30 + forms::Application::kHintOffset}));
+  });
+  h.driver.MoveTo(*form, {30, 50});  // onto a control with no hint
+  h.driver.Then([&] { EXPECT_EQ(h.driver.HintShown(), ""); });
+  h.driver.Advance(2000);
+  h.driver.Then([&] { EXPECT_EQ(h.driver.HintShown(), ""); });
+  h.driver.RunScript();
+  EXPECT_EQ(h.driver.LastHint(), "Begin here");
+  EXPECT_EQ(h.display.Windows().size(), 1u);  // the popup is gone
+}
+
+TEST_F(PointerTest, HintComesFromTheNearestAncestorAndAClickHidesIt) {
+  h.driver.MoveTo(*form, {170, 75});  // a radio button on the panel that has the hint
+  h.driver.Advance(600);
+  h.driver.Then([&] { EXPECT_EQ(h.driver.HintShown(), "A panel"); });
+  h.driver.Click(*form, {170, 75});
+  h.driver.Advance(2000);  // still resting on the same control: no new popup
+  h.driver.Then([&] { EXPECT_EQ(h.driver.HintShown(), ""); });
+  h.driver.RunScript();
+}
+
+TEST_F(PointerTest, AClickIsAPressAndAReleaseOnTheSameControl) {
+  h.driver.Click(*form, {30, 30});
+  h.driver.Click(*form, {30, 50});  // the hand strip below the link has no handler
+  h.driver.Then([&] {
+    auto& window = *dynamic_cast<forms::HeadlessWindow*>(form->Window());
+    window.Client().OnButton({30, 30}, true);  // pressed on the link, released on the panel
+    window.Client().OnButton({200, 150}, false);
+  });
+  h.driver.RunScript();
+  EXPECT_EQ(form->link_clicks, 1);
+  EXPECT_EQ(form->panel_clicks, 0);
+}
+
+TEST_F(PointerTest, RadioButtonsOfOneParentFormAGroup) {
+  h.driver.Click(*form, {170, 105});
+  h.driver.RunScript();
+  EXPECT_EQ(NameAt({170, 105}), "R3");
+  EXPECT_FALSE(form->Find<forms::RadioButton>("R1")->Checked());
+  EXPECT_FALSE(form->Find<forms::RadioButton>("R2")->Checked());
+  EXPECT_TRUE(form->Find<forms::RadioButton>("R3")->Checked());
+  form->Find<forms::RadioButton>("R2")->SetChecked(true);
+  EXPECT_FALSE(form->Find<forms::RadioButton>("R3")->Checked());
+  form->Find<forms::RadioButton>("R2")->SetChecked(false);  // none checked is allowed
+  EXPECT_FALSE(form->Find<forms::RadioButton>("R2")->Checked());
+}
+
+}  // namespace
