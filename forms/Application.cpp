@@ -83,9 +83,14 @@ void Application::Run() {
 }
 
 void Application::RunUntil(const std::function<bool()>& done) {
-  // Input that is in is dispatched in full; `done` only decides whether to wait for more.
+  // Input that is in and timers that are due are dispatched in full; `done` only decides
+  // whether to wait for more.
   const auto interrupt = [this] { return terminated_; };
-  const auto stop = [this, &done] { return terminated_ || (input_.empty() && done()); };
+  const auto stop = [this, &done] {
+    const auto due = timers_.NextDue();
+    const bool idle = input_.empty() && !(due && *due <= clock_.Now());
+    return terminated_ || (idle && done());
+  };
   do {
     Turn(interrupt, stop);
   } while (!stop());
