@@ -1,0 +1,57 @@
+#include "screens/PngIcon.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct Reader {
+  std::span<const unsigned char> rest;
+};
+
+cairo_status_t ReadChunk(void* closure, unsigned char* data, unsigned int length) {
+  auto& reader = *static_cast<Reader*>(closure);
+  if (length > reader.rest.size()) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, reader.rest.data(), length);
+  reader.rest = reader.rest.subspan(length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo keeps premultiplied alpha; window managers expect it undone.
+std::uint32_t Unpremultiply(std::uint32_t argb) {
+  const std::uint32_t alpha = argb >> 24;
+  if (alpha == 0) return 0;
+  if (alpha == 255) return argb;
+  const auto channel = [&](int shift) {
+    const std::uint32_t value = (argb >> shift) & 0xFF;
+    return std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha) << shift;
+  };
+  return (alpha << 24) | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+PngIcon::PngIcon(std::span<const unsigned char> png) {
+  if (png.empty()) return;
+  Reader reader{png};
+  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ReadChunk, &reader);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    // Every PNG arrives as ARGB32 or RGB24; both are 32-bit pixels, alpha in the top byte.
+    const bool has_alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < width; ++x) {
+        pixels_.push_back(has_alpha ? Unpremultiply(row[x]) : (row[x] | 0xFF000000u));
+      }
+    }
+    image_ = {.width = width, .height = height, .argb = pixels_};
+  }
+  cairo_surface_destroy(surface);
+}
