@@ -1,0 +1,134 @@
+// Layout tables: the generic check, binding, and how properties apply at creation.
+
+#include <gtest/gtest.h>
+
+#include "forms/Canvas.h"
+#include "tests/forms/Harness.h"
+
+namespace {
+
+using forms::Kind;
+
+class Any : public forms::Form {
+ public:
+  forms::Label* label = nullptr;
+  forms::Panel* panel = nullptr;
+  static const forms::FormSpec<Any> kForm;
+  static const forms::Node<Any> kLayout[];
+};
+inline constexpr forms::FormSpec<Any> Any::kForm = {.client_size = {10, 10}};
+inline constexpr forms::Node<Any> Any::kLayout[] = {{.kind = Kind::Label, .name = "L"}};
+
+using Nodes = std::vector<forms::Node<Any>>;
+
+TEST(CheckLayout, NamesTheFirstProblemOfATable) {
+  const struct {
+    Nodes nodes;
+    const char* problem;  // "" for none
+  } cases[] = {
+      {{{.kind = Kind::Panel, .name = "P"}, {.kind = Kind::Label, .name = "L", .parent = "P"}}, ""},
+      {{{.kind = Kind::Label, .name = ""}}, "empty name"},
+      {{{.kind = Kind::Label, .name = "A"}, {.kind = Kind::Panel, .name = "A"}}, "duplicate name"},
+      {{{.kind = Kind::Label, .name = "L", .parent = "P"}, {.kind = Kind::Panel, .name = "P"}},
+       "parent missing or declared later"},
+      {{{.kind = Kind::Label, .name = "A"}, {.kind = Kind::Label, .name = "B", .parent = "A"}},
+       "parent is no container"},
+      {{{.kind = Kind::Panel, .name = "P"}, {.kind = Kind::Timer, .name = "T", .parent = "P"}},
+       "a timer has no parent"},
+      {{{.kind = Kind::Panel, .name = "P", .bind = forms::Bind<&Any::label>}},
+       "bound member is of another kind"},
+  };
+  for (const auto& c : cases) {
+    const auto issue = forms::CheckLayout<Any>(c.nodes);
+    EXPECT_EQ(issue ? issue->problem : "", std::string_view(c.problem)) << c.problem;
+  }
+}
+
+// The check works at compile time on a screen's table.
+static_assert(!forms::CheckLayout(Any::kLayout));
+
+class Broken : public forms::Form {
+ public:
+  static const forms::FormSpec<Broken> kForm;
+  static const forms::Node<Broken> kLayout[];
+};
+inline constexpr forms::FormSpec<Broken> Broken::kForm = {};
+inline constexpr forms::Node<Broken> Broken::kLayout[] = {
+    {.kind = Kind::Label, .name = "L", .parent = "Nowhere"}};
+
+TEST(Create, RefusesABrokenTable) {
+  forms_test::Harness h;
+  EXPECT_THROW(forms::Create<Broken>(h.app), std::logic_error);
+  EXPECT_TRUE(h.app.Forms().empty());
+}
+
+constexpr forms::Font kFrameFont{.height = 13, .bold = true, .color = forms::kBlue};
+
+class Props : public forms::Form {
+ public:
+  forms::Label* fitted = nullptr;
+  forms::Label* inherits = nullptr;
+  forms::GroupBox* frame = nullptr;
+  forms::Timer* timer = nullptr;
+  static const forms::FormSpec<Props> kForm;
+  static const forms::Node<Props> kLayout[];
+};
+inline constexpr forms::FormSpec<Props> Props::kForm = {
+    .client_size = {300, 200}, .color = forms::kWhite, .menu = {.name = "N2", .caption = "Выход"}};
+inline constexpr forms::Node<Props> Props::kLayout[] = {
+    {.kind = Kind::Label,
+     .name = "Fitted",
+     .bounds = {10, 10, 250, 24},
+     .text = "Fits",
+     .font = {.height = 19, .bold = true},
+     .auto_size = true,
+     .bind = forms::Bind<&Props::fitted>},
+    {.kind = Kind::GroupBox,
+     .name = "Frame",
+     .bounds = {10, 50, 200, 100},
+     .text = "Frame",
+     .font = kFrameFont,
+     .bind = forms::Bind<&Props::frame>},
+    {.kind = Kind::Label,
+     .name = "Inherits",
+     .parent = "Frame",
+     .bounds = {8, 20, 180, 40},
+     .parent_font = true,
+     .bind = forms::Bind<&Props::inherits>},
+    {.kind = Kind::Timer,
+     .name = "Timer1",
+     .interval = 120,
+     .enabled = false,
+     .bind = forms::Bind<&Props::timer>},
+};
+
+TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
+  forms_test::Harness h;
+  auto* form = forms::Create<Props>(h.app);
+  ASSERT_NE(form->fitted, nullptr);
+  EXPECT_EQ(form->Find<forms::Label>("Fitted"), form->fitted);
+  EXPECT_EQ(form->Find<forms::Panel>("Fitted"), nullptr);  // another type
+  EXPECT_EQ(form->Find<forms::Timer>("Timer1"), form->timer);
+  EXPECT_FALSE(form->timer->Enabled());
+  EXPECT_EQ(form->timer->Interval(), 120);
+  ASSERT_NE(form->Menu(), nullptr);
+  EXPECT_EQ(form->Menu()->Caption(), "Выход");
+  EXPECT_EQ(form->SurfaceSize(), (forms::Size{300, 200 + forms::kMenuBarHeight}));
+  EXPECT_EQ(form->inherits->GetFont(), kFrameFont);
+  EXPECT_FALSE(form->Visible());
+
+  // An auto-size label keeps its layout bounds at creation and after a colour change ...
+  EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, 250, 24}));
+  form->fitted->SetFontColor(forms::kGreen);
+  EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, 250, 24}));
+  // ... and fits its text when the text changes.
+  form->fitted->SetText("Fits its text");
+  const forms::Size text = forms::MeasureText("Fits its text", form->fitted->GetFont());
+  EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, text.width, text.height}));
+
+  // The parent's font follows the parent.
+  form->frame->SetFontColor(forms::kRed);
+  EXPECT_EQ(form->inherits->GetFont().color, forms::kRed);
+}
+
+}  // namespace

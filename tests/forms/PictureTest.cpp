@@ -1,0 +1,178 @@
+// Picture fitting, JPEG decoding (good and broken streams) and the shared picture cache.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "forms/Jpeg.h"
+#include "forms/PictureCache.h"
+#include "forms/PictureFit.h"
+#include "tests/forms/Harness.h"
+
+namespace {
+
+using forms::Size;
+
+TEST(FitPicture, KeepsTheAspectRatioAndCutsToWholePixels) {
+  const struct {
+    Size picture, box, drawn;
+  } cases[] = {
+      {{596, 563}, {177, 193}, {177, 167}},  // wide: width bound
+      {{696, 478}, {193, 137}, {193, 132}},  // wide: 132.5 is cut, not rounded
+      {{112, 105}, {73, 65}, {69, 65}},      // wide, but the height binds
+      {{486, 640}, {121, 113}, {85, 113}},   // tall: height bound
+      {{180, 350}, {121, 225}, {115, 225}},  // tall
+      {{100, 300}, {50, 300}, {50, 150}},    // tall, but the width binds
+      {{100, 100}, {65, 57}, {57, 57}},      // square starts from the height
+      {{100, 100}, {57, 65}, {57, 57}},      // square, the width binds
+      {{72, 72}, {89, 89}, {89, 89}},        // enlarged
+      {{0, 10}, {10, 10}, {0, 0}},           // no picture
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(forms::FitPicture(c.picture, c.box), c.drawn)
+        << c.picture.width << " x " << c.picture.height << " in " << c.box.width << " x "
+        << c.box.height;
+  }
+}
+
+TEST(ReducedScale, DecodesSmallerOnlyWhenTheDrawnSizeIsAtMostHalf) {
+  const struct {
+    Size picture, drawn;
+    int denom;
+  } cases[] = {
+      {{596, 563}, {177, 167}, 2},                             // the title screen's photograph
+      {{486, 640}, {85, 113}, 4},  {{100, 100}, {57, 57}, 1},  // more than half
+      {{72, 72}, {89, 89}, 1},                                 // enlarged
+      {{800, 800}, {100, 100}, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(forms::ReducedScale(c.picture, c.drawn), c.denom)
+        << c.picture.width << " x " << c.picture.height;
+  }
+}
+
+bool Near(forms::Color a, forms::Color b) {
+  constexpr int kTolerance = 24;  // JPEG is lossy
+  return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
+         std::abs(a.b - b.b) <= kTolerance;
+}
+
+constexpr forms::Color kSampleRed{220, 30, 30};
+constexpr forms::Color kSampleBlue{30, 60, 220};
+
+forms::Color SurfacePixel(cairo_surface_t* surface, int x, int y) {
+  cairo_surface_flush(surface);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+  const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+  return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+          static_cast<std::uint8_t>(pixel)};
+}
+
+TEST(Jpeg, DecodesAGoodStreamAtFullAndReducedSize) {
+  EXPECT_EQ(forms::ReadJpegSize(forms_test::kSampleJpeg), (Size{40, 24}));
+  const forms::JpegResult full = forms::DecodeJpeg(forms_test::kSampleJpeg);
+  ASSERT_TRUE(full.surface) << full.error;
+  EXPECT_EQ(cairo_image_surface_get_width(full.surface.get()), 40);
+  EXPECT_EQ(cairo_image_surface_get_height(full.surface.get()), 24);
+  EXPECT_TRUE(Near(SurfacePixel(full.surface.get(), 5, 5), kSampleRed));
+  EXPECT_TRUE(Near(SurfacePixel(full.surface.get(), 35, 5), kSampleBlue));
+  EXPECT_TRUE(Near(SurfacePixel(full.surface.get(), 20, 22), forms::kWhite));
+
+  const forms::JpegResult half = forms::DecodeJpeg(forms_test::kSampleJpeg, 2);
+  ASSERT_TRUE(half.surface) << half.error;
+  EXPECT_EQ(cairo_image_surface_get_width(half.surface.get()), 20);
+  EXPECT_EQ(cairo_image_surface_get_height(half.surface.get()), 12);
+}
+
+TEST(Jpeg, BrokenStreamsFailWithoutEndingTheProgram) {
+  const std::vector<unsigned char> good(forms_test::kSampleJpeg.begin(),
+                                        forms_test::kSampleJpeg.end());
+  std::vector<unsigned char> garbled = good;
+  for (std::size_t i = garbled.size() / 2; i < garbled.size() - 2; ++i) garbled[i] = 0xFF;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"no JPEG at all", {'h', 'e', 'l', 'l', 'o'}},
+      {"header only", {good.begin(), good.begin() + 200}},
+      {"truncated in the scan", {good.begin(), good.end() - 120}},
+      {"garbled scan", garbled},
+  };
+  for (const auto& c : cases) {
+    const forms::JpegResult result = forms::DecodeJpeg(c.bytes);
+    EXPECT_FALSE(result.surface) << c.what;
+    EXPECT_FALSE(result.error.empty()) << c.what;
+  }
+  EXPECT_FALSE(forms::ReadJpegSize(cases[1].bytes).has_value());
+}
+
+// Pictures on a white panel: the sample, the sample turned, a missing one and a broken one.
+class Pictures : public forms::Form {
+ public:
+  static const forms::FormSpec<Pictures> kForm;
+  static const forms::Node<Pictures> kLayout[];
+};
+inline constexpr forms::FormSpec<Pictures> Pictures::kForm = {.client_size = {200, 140},
+                                                              .color = forms::kWhite};
+inline constexpr forms::Node<Pictures> Pictures::kLayout[] = {
+    {.kind = forms::Kind::Image,
+     .name = "Plain",
+     .bounds = {0, 0, 80, 60},
+     .picture = "sample.jpg"},
+    {.kind = forms::Kind::Image,
+     .name = "Turned",
+     .bounds = {100, 0, 80, 60},
+     .picture = "sample.jpg",
+     .turned = true},
+    {.kind = forms::Kind::Image,
+     .name = "Missing",
+     .bounds = {0, 70, 80, 60},
+     .picture = "missing.jpg"},
+    {.kind = forms::Kind::Image,
+     .name = "Broken",
+     .bounds = {100, 70, 80, 60},
+     .picture = "broken.jpg"},
+};
+
+TEST(Pictures, AreDrawnAtTheTopLeftOncePerAssetAndBrokenOnesPaintNothing) {
+  forms_test::Harness h;
+  const std::vector<unsigned char> broken(forms_test::kSampleJpeg.begin(),
+                                          forms_test::kSampleJpeg.end() - 120);
+  h.app.SetPictureSource([&broken](std::string_view name) {
+    if (name == "sample.jpg") return std::span<const unsigned char>(forms_test::kSampleJpeg);
+    if (name == "broken.jpg") return std::span<const unsigned char>(broken);
+    return std::span<const unsigned char>();
+  });
+  auto* first = forms::Create<Pictures>(h.app);
+  auto* second = forms::Create<Pictures>(h.app);
+  first->Show();
+  second->Show();
+  h.driver.RunScript();
+  const struct {
+    forms::Point at;
+    forms::Color expected;
+  } probes[] = {
+      {{5, 5}, kSampleRed},                                 // drawn 80 x 48 from the top-left ...
+      {{75, 5}, kSampleBlue},    {{5, 44}, forms::kWhite},  // ... its white band at the bottom
+      {{105, 5}, forms::kWhite},  // turned: the band on top, the colours swapped
+      {{105, 30}, kSampleBlue},  {{175, 30}, kSampleRed},
+  };
+  for (const auto& probe : probes) {
+    EXPECT_TRUE(Near(h.driver.Pixel(*second, probe.at), probe.expected))
+        << "at " << probe.at.x << ", " << probe.at.y;
+  }
+  // Below the drawn height, and where a picture is missing or broken, the panel shows.
+  for (const forms::Point at :
+       {forms::Point{5, 52}, forms::Point{40, 100}, forms::Point{140, 100}}) {
+    EXPECT_EQ(h.driver.Pixel(*second, at), forms::kWhite) << at.x << ", " << at.y;
+  }
+  // One decode for the sample and one failed one for the broken picture, shared by both
+  // forms; one scaled copy per turn.
+  EXPECT_EQ(h.app.Pictures().Decodes(), 2);
+  EXPECT_EQ(h.app.Pictures().Scalings(), 2);
+}
+
+}  // namespace
