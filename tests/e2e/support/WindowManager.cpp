@@ -1,6 +1,8 @@
 #include "tests/e2e/support/WindowManager.h"
 
+#include <unistd.h>
 #include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -22,6 +24,16 @@ std::string MakeConfigHome() {
   return pattern;
 }
 
+// xfwm4 writes its default settings through xfconf at its first start in a configuration
+// directory, which takes it a second; later starts read them back in a fraction of that. So
+// its directory is kept between runs: it holds only those defaults.
+std::string SharedXfwm4ConfigHome() {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("e2e-xfwm4-config-" + std::to_string(getuid()));
+  std::filesystem::create_directories(path);
+  return path.string();
+}
+
 // Announcing itself is not yet being ready: openbox sets its check window early in its
 // start-up and drops the map requests that come before the end of it. Ready is when a window
 // mapped now gets managed.
@@ -30,7 +42,9 @@ bool ManagesNewWindows(const XClient& x) {
   const ::Window trial = XCreateSimpleWindow(display, x.Root(), 0, 0, 1, 1, 0, 0, 0);
   XMapWindow(display, trial);
   x.Sync();
-  const bool managed = PollUntil([&] { return x.WmState(trial).has_value(); }, milliseconds(300));
+  // Short trials: a manager that is ready takes a few milliseconds, and a dropped request
+  // costs no more than one trial.
+  const bool managed = PollUntil([&] { return x.WmState(trial).has_value(); }, milliseconds(50));
   XDestroyWindow(display, trial);
   x.Sync();
   return managed;
@@ -44,10 +58,10 @@ const char* NameOf(WindowManager::Kind kind) {
 
 WindowManager::WindowManager(Kind kind, const std::string& display)
     : kind_(kind), config_home_(MakeConfigHome()) {
+  const std::string settings = kind == Kind::Xfwm4 ? SharedXfwm4ConfigHome() : config_home_;
   process_ = std::make_unique<Process>(CommandFor(kind),
                                        Process::Environment{{"DISPLAY", display},
-                                                            {"XDG_CONFIG_HOME", config_home_},
-                                                            {"XDG_CACHE_HOME", config_home_},
+                                                            {"XDG_CONFIG_HOME", settings},
                                                             {"NO_AT_BRIDGE", "1"},
                                                             {"GTK_A11Y", "none"}});
   XClient x(display);

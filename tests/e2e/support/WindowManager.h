@@ -6,11 +6,11 @@
 //   e2e::WindowManager wm(e2e::WindowManager::Kind::Openbox, xvfb.Name());
 //
 // The constructor returns once the manager has announced itself on the root window
-// (_NET_SUPPORTING_WM_CHECK) and has managed a trial window, so windows mapped afterwards
-// are managed. Each manager runs
-// with a fresh, empty configuration directory, so the user's settings never leak in; xfwm4
-// reads its settings over D-Bus and so runs under a private session bus. The destructor
-// stops the manager and its helpers.
+// (_NET_SUPPORTING_WM_CHECK) and has managed a trial window, so windows mapped afterwards are
+// managed. The user's settings never leak in: openbox gets a fresh, empty configuration
+// directory, xfwm4 one kept in the temporary directory that holds only its own defaults
+// (writing them takes it a second at its first start). xfwm4 reads its settings over D-Bus,
+// so it runs under a private session bus. The destructor stops the manager and its helpers.
 
 #include <memory>
 #include <string>
