@@ -78,14 +78,15 @@ cat "$work/window"
 grep -qx 'res_name=verb-quiz' "$work/window" || fail "WM_CLASS res_name is not verb-quiz"
 grep -qxF "icon_name=$name" "$work/window" || fail "the task bar label is not the menu name '$name'"
 
-# Closing the title screen ends the program with status 0; a watchdog ends it otherwise.
-(sleep 10 && kill "$app_pid" 2>/dev/null && echo "still running 10 s after the close" >"$work/hung") &
-watchdog_pid=$!
+# Closing the title screen ends the program with status 0 (bash reaps it and keeps the status).
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+! kill -0 "$app_pid" 2>/dev/null || fail "the program did not end within 10 s of its window being closed"
 status=0
 wait "$app_pid" || status=$?
 app_pid=''
-kill "$watchdog_pid" 2>/dev/null || true
-[ ! -e "$work/hung" ] || fail "the program did not end after its window was closed"
 [ "$status" = 0 ] || { cat "$work/app.log" >&2; fail "the program exited with status $status"; }
 
 run_dpkg -r verb-quiz || fail "dpkg -r failed"
