@@ -127,6 +127,22 @@ TEST(Demo, RendersEveryControlToPng) {
     EXPECT_EQ(h.driver.Pixel(*demo, probe.at), probe.expected)
         << "at " << probe.at.x << ", " << probe.at.y;
   }
+
+  // The hint popup and the error box, for the eye.
+  h.driver.MoveTo(*demo, {16, 150});
+  h.driver.Advance(600);
+  h.driver.Then([&] {
+    ASSERT_EQ(h.driver.HintShown(), "Progress");
+    EXPECT_TRUE(h.display.Windows().back()->SavePng(FORMS_TEST_OUTPUT_DIR "/demo_hint.png"));
+  });
+  h.driver.RunScript();
+  h.app.SetTitle("Тест по глаголам русского языка");
+  h.driver.Then([&] {
+    forms::Form* box = h.driver.VisibleForms().back();
+    EXPECT_TRUE(h.driver.SavePng(*box, FORMS_TEST_OUTPUT_DIR "/demo_error.png"));
+    h.driver.CloseNow(*box);
+  });
+  h.app.ShowError("Access violation at address 0040A1B2. Read of address 00000000.");
 }
 
 }  // namespace
