@@ -41,6 +41,10 @@ void InstallErrorManager(jpeg_decompress_struct& info, ErrorManager& manager) {
   manager.message[0] = '\0';
 }
 
+// A header can claim up to 65535 x 65535 pixels in a few bytes, and decoding would allocate
+// for all of them before reading any; a picture far larger than a screen is refused instead.
+constexpr unsigned long long kMaxPixels = 4096ULL * 4096ULL;
+
 constexpr J_COLOR_SPACE kCairoLayout =
     std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
@@ -59,6 +63,11 @@ bool Decode(std::span<const unsigned char> bytes, int scale_denom, cairo_surface
   }
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
+  if (static_cast<unsigned long long>(info.image_width) * info.image_height > kMaxPixels) {
+    std::strncpy(error, "picture too large", JMSG_LENGTH_MAX);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = kCairoLayout;
   info.scale_num = 1;
   info.scale_denom = static_cast<unsigned int>(scale_denom);

@@ -33,6 +33,18 @@ run_tests() {
   ctest --test-dir "$1" --output-on-failure -j "$(nproc)" "${@:2}"
 }
 
+# Arbitrary bytes as pictures for a bounded time, in a third tree that clang builds with
+# libFuzzer, ASan and UBSan (only the fuzzer and what it links); fails on a crash, leak or hang.
+fuzz_pictures() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DVERBQUIZ_SANITIZE=ON \
+    -DVERBQUIZ_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+  cmake --build build-fuzz -j "$(nproc)" --target picture_fuzzer
+  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
+    run_tests build-fuzz -L fuzz
+  grep -h '^stat::number_of_executed_units' build-fuzz/fuzz/*/last-run.log
+}
+
 case "${1:-}" in
   start)
     install_missing_packages
@@ -50,6 +62,7 @@ case "${1:-}" in
       LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-sanitize -LE packaging
+    fuzz_pictures
     ;;
   *)
     echo "usage: $0 start|test" >&2
