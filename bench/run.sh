@@ -1,0 +1,410 @@
+#!/usr/bin/env bash
+# Measures the quiz against the floor (bench/floor.cpp, the least a window like the title
+# screen can cost) in one run on a fresh Xvfb, and prints one table of both.
+#
+#   bench/run.sh [MEASURE...]    MEASURE: startup memory idle tick attempts (default: all)
+#
+# Settings, from the environment:
+#   BENCH_SECONDS=60             length of each idle-CPU period
+#   BENCH_RUNS=20                start-ups per program; the table shows the median
+#   BENCH_TICK_SECONDS=10        length of the instruction-count window under callgrind
+#   BENCH_ATTEMPTS=1,100,1000    attempt counts after which the quiz's memory is read
+#   BENCH_BUILD=build-bench      build directory, relative to the repository
+#   BENCH_PROGRAM=PATH           the quiz binary; default: app/verb-quiz built in BENCH_BUILD
+#   BENCH_KEEP=1                 keep the work directory (logs, profiles) and print its path
+#
+# Needs Xvfb and valgrind (scripts/packages.txt). Takes about 6 minutes with the defaults;
+# BENCH_SECONDS=10 BENCH_RUNS=10 gives a rough picture in about a minute and a half.
+set -uo pipefail
+
+# ---- What the drivers know of the screens --------------------------------------------------
+# Client-area pixels; a screen is recognised by its client size "width,height", a point on it
+# is "width,height,x,y". Fix these here when the screens change.
+#
+# A program's first frame is on screen once its photo is: at least FRAME_MIN_COLOURED clearly
+# coloured pixels inside the photo's box (the floor draws its photo in the same box).
+FRAME_PROBE=360,8,177,167
+FRAME_MIN_COLOURED=2000
+# Title screen 545 × 378: the start link "Начать!" covers 168..244 × 136..159 once the fade-in
+# has ended, 2.5 s after start; the screen is settled after TITLE_SETTLE_SECONDS.
+TITLE_START=545,378,206,147
+TITLE_SETTLE_SECONDS=3
+# Instructions screen 673 × 449 below its menu bar: "Начать !" covers 528..605 × 208..233
+# (408, 208 inside Panel3, which starts at x 120).
+INSTRUCTIONS_START=673,449,566,220
+# Question screen 610 × 440: "ОК" covers 432..504 × 384..416.
+QUESTION_OK=610,440,468,400
+# Instruction profiles count ticks by the calls of these functions.
+FLOOR_TICK_FUNCTION='Scene::Tick'
+PROGRAM_TICK_FUNCTION='Timer2Timer'
+TICK_MILLIS=120
+
+# ---- Goals -----------------------------------------------------------------------------------
+GOAL_STARTUP_RATIO=1.2
+GOAL_MEMORY_RATIO=1.3
+GOAL_IDLE_RATIO=1.2
+GOAL_TICK_INSTRUCTIONS=50000
+GOAL_ATTEMPT_KIB=4  # "a few kilobytes per attempt"
+
+# ---- Settings --------------------------------------------------------------------------------
+repo=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${BENCH_SECONDS:-60}
+runs=${BENCH_RUNS:-20}
+tick_seconds=${BENCH_TICK_SECONDS:-10}
+attempt_counts=${BENCH_ATTEMPTS:-1,100,1000}
+build=$repo/${BENCH_BUILD:-build-bench}
+measures=("$@")
+((${#measures[@]})) || measures=(startup memory idle tick attempts)
+
+work=$(mktemp -d /tmp/verb-quiz-bench.XXXXXX)
+declare -A floor_figure program_figure
+launched=()
+server_pid=""
+
+# Notes go to a file: measures also run in subshells.
+Note() { echo "$*" >>"$work/notes"; echo "bench: $*" >&2; }
+Progress() { echo "bench: $*" >&2; }
+
+Cleanup() {
+  local pid
+  for pid in "${launched[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ "${BENCH_KEEP:-}" = 1 ]; then echo "bench: work directory kept: $work" >&2; else rm -rf "$work"; fi
+}
+trap Cleanup EXIT
+
+# ---- Build -----------------------------------------------------------------------------------
+
+# Sets `helpers` (where bench_floor and bench_watch are) and `program` (empty if none).
+Build() {
+  helpers=$build/bench
+  program=${BENCH_PROGRAM:-}
+  Progress "building in $build"
+  if cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1; then
+    cmake --build "$build" -j "$(nproc)" --target bench_floor bench_watch >"$work/build.log" 2>&1 ||
+      { cat "$work/build.log" >&2; exit 1; }
+    if [ -z "$program" ] && cmake --build "$build" --target help 2>/dev/null | grep -qw verb-quiz; then
+      if cmake --build "$build" -j "$(nproc)" --target verb-quiz >>"$work/build.log" 2>&1; then
+        program=$build/app/verb-quiz
+      else
+        Note "the quiz does not build at the moment (see $build): floor alone"
+      fi
+    fi
+  else
+    Note "the tree does not configure at the moment: floor built alone"
+    helpers=$build/bench-alone
+    cmake -S "$repo/bench" -B "$helpers" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 &&
+      cmake --build "$helpers" -j "$(nproc)" >"$work/build.log" 2>&1 ||
+      { cat "$work/configure.log" "$work/build.log" >&2; exit 1; }
+  fi
+  [ -z "$program" ] && [ -x "$repo/build/app/verb-quiz" ] && program=$repo/build/app/verb-quiz
+  if [ -n "$program" ] && [ ! -x "$program" ]; then
+    Note "no quiz binary at $program: floor alone"
+    program=""
+  fi
+  [ -z "$program" ] && Note "the quiz (app/verb-quiz) is not built yet: the table shows the floor alone"
+  floor=$helpers/bench_floor
+  watch=$helpers/bench_watch
+}
+
+# ---- The X server ------------------------------------------------------------------------------
+
+# A fresh Xvfb, and one idle connection that stays open: an X server resets itself whenever
+# its last client leaves, which would add that reset to every start-up measured.
+StartServer() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  server_pid=$!
+  local i
+  for ((i = 0; i < 100; ++i)); do
+    grep -q '[0-9]' "$work/display" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q '[0-9]' "$work/display" || { cat "$work/xvfb.log" >&2; echo "bench: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  "$watch" hold &
+  launched+=($!)
+  Progress "Xvfb on $DISPLAY"
+}
+
+# ---- Process helpers ---------------------------------------------------------------------------
+
+# Starts a command in the background; its pid is in `last_pid`.
+Launch() {
+  "$@" >>"$work/programs.log" 2>&1 &
+  last_pid=$!
+  launched+=("$last_pid")
+}
+
+Stop() {
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+WaitForFrame() {
+  "$watch" wait-frame --probe "$FRAME_PROBE" --min "$FRAME_MIN_COLOURED" --timeout "${1:-30}" >/dev/null
+}
+
+# Peak resident memory so far, in KiB.
+PeakKib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+
+# CPU time of every thread of a process so far, in milliseconds: the scheduler's nanosecond
+# count where the kernel keeps one, else utime + stime in clock ticks.
+CpuMillis() {
+  local pid=$1 total=0 ns field
+  if [ -r "/proc/$pid/schedstat" ]; then
+    for field in /proc/"$pid"/task/*/schedstat; do
+      read -r ns _ <"$field" && total=$((total + ns))
+    done
+    awk -v ns="$total" 'BEGIN { printf "%.1f", ns / 1e6 }'
+  else
+    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.1f", ($12 + $13) * 1000 / hz }' \
+      "/proc/$pid/stat"
+  fi
+}
+
+Median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# ---- Measures ----------------------------------------------------------------------------------
+
+FirstFrameMillis() {
+  "$watch" first-frame --probe "$FRAME_PROBE" --min "$FRAME_MIN_COLOURED" -- "$@" 2>>"$work/programs.log"
+}
+
+MeasureStartup() {
+  Progress "start-up: $runs runs each, floor and quiz in turn"
+  local floor_times=() program_times=() i t program_ok=${program:+1}
+  FirstFrameMillis "$floor" >/dev/null  # warm the font and file caches
+  [ -n "$program_ok" ] && { FirstFrameMillis "$program" >/dev/null || program_ok=""; }
+  [ -n "$program" ] && [ -z "$program_ok" ] && Note "start-up: no frame of the quiz seen (probe $FRAME_PROBE)"
+  for ((i = 0; i < runs; ++i)); do
+    t=$(FirstFrameMillis "$floor") && floor_times+=("$t")
+    if [ -n "$program_ok" ]; then t=$(FirstFrameMillis "$program") && program_times+=("$t"); fi
+  done
+  ((${#floor_times[@]})) && floor_figure[startup]=$(Median "${floor_times[@]}")
+  ((${#program_times[@]})) && program_figure[startup]=$(Median "${program_times[@]}")
+}
+
+# Peak memory once the screen has settled (the title screen shows its last pictures at 2.5 s).
+PeakAfterSettling() {
+  Launch "$@"
+  local pid=$last_pid peak=""
+  WaitForFrame && sleep "$TITLE_SETTLE_SECONDS" && peak=$(PeakKib "$pid")
+  Stop "$pid"
+  [ -n "$peak" ] && echo "$peak"
+}
+
+MeasureMemory() {
+  Progress "peak memory"
+  floor_figure[memory]=$(PeakAfterSettling "$floor" --idle)
+  [ -n "$program" ] && program_figure[memory]=$(PeakAfterSettling "$program")
+}
+
+# Prints "client server" CPU milliseconds used by `pid` and the X server over the idle period.
+IdleCpu() {
+  local pid=$1 client0 server0
+  client0=$(CpuMillis "$pid") && server0=$(CpuMillis "$server_pid") || return 1
+  sleep "$seconds"
+  awk -v c0="$client0" -v s0="$server0" -v c1="$(CpuMillis "$pid")" -v s1="$(CpuMillis "$server_pid")" \
+    'BEGIN { printf "%.1f %.1f\n", c1 - c0, s1 - s0 }'
+}
+
+Click() { "$watch" click --at "$1" >/dev/null && sleep 1; }
+
+MeasureIdle() {
+  Progress "idle CPU: ${seconds} s for the floor, then up to 3 × ${seconds} s for the quiz"
+  local pid
+  Launch "$floor" --idle
+  pid=$last_pid
+  WaitForFrame && sleep "$TITLE_SETTLE_SECONDS" && floor_figure[idle_title]=$(IdleCpu "$pid")
+  Stop "$pid"
+  [ -n "$program" ] || return 0
+  Launch "$program"
+  pid=$last_pid
+  if WaitForFrame && sleep "$TITLE_SETTLE_SECONDS"; then
+    program_figure[idle_title]=$(IdleCpu "$pid")
+    Click "$TITLE_START" && program_figure[idle_instructions]=$(IdleCpu "$pid") &&
+      Click "$INSTRUCTIONS_START" && program_figure[idle_question]=$(IdleCpu "$pid")
+  fi
+  [ -n "${program_figure[idle_question]:-}" ] || Note "idle CPU: could not drive the quiz to every screen"
+  Stop "$pid"
+}
+
+# Instructions per tick: a callgrind profile of the settled program over a window of ticks,
+# divided by the number of tick-function calls in that window.
+InstructionsPerTick() {
+  local tick_function=$1 pid profile instructions ticks
+  shift
+  Launch valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.%p" "$@"
+  pid=$last_pid
+  if WaitForFrame 120 && sleep $((TITLE_SETTLE_SECONDS + 2)); then
+    callgrind_control --dump "$pid" >/dev/null 2>&1  # the profile so far: start-up, set aside
+    sleep "$tick_seconds"
+    callgrind_control --dump "$pid" >/dev/null 2>&1
+  fi
+  Stop "$pid"
+  profile=$work/callgrind.$pid.2
+  [ -r "$profile" ] || return 1
+  instructions=$(awk '/^summary:/ { print $2 }' "$profile")
+  ticks=$(awk -v pattern="$tick_function" -f "$repo/bench/calls.awk" "$profile")
+  if ((ticks == 0)); then
+    ticks=$((tick_seconds * 1000 / TICK_MILLIS))
+    Note "tick cost: no calls of $tick_function in the profile; assumed $ticks ticks"
+  fi
+  echo $((instructions / ticks))
+}
+
+MeasureTick() {
+  Progress "instructions per tick under callgrind, ${tick_seconds} s each"
+  floor_figure[tick]=$(InstructionsPerTick "$FLOOR_TICK_FUNCTION" "$floor" --idle)
+  [ -n "$program" ] && program_figure[tick]=$(InstructionsPerTick "$PROGRAM_TICK_FUNCTION" "$program")
+}
+
+# Memory per attempt: the whole quiz driven from the title screen through attempts of ten
+# answers each, its resident memory read after each count in BENCH_ATTEMPTS.
+MeasureAttempts() {
+  if [ -z "$program" ]; then
+    Note "memory per attempt needs the quiz; ready to run once it builds (bench_watch attempts)"
+    return 0
+  fi
+  Progress "memory per attempt: $attempt_counts attempts"
+  local pid
+  Launch "$program"
+  pid=$last_pid
+  if WaitForFrame && sleep "$TITLE_SETTLE_SECONDS" && Click "$TITLE_START"; then
+    "$watch" attempts --pid "$pid" --start "$INSTRUCTIONS_START" --ok "$QUESTION_OK" \
+      --counts "$attempt_counts" >"$work/attempts" 2>>"$work/programs.log" ||
+      Note "memory per attempt: the drive stopped early ($(tail -n 1 "$work/programs.log"))"
+    program_figure[attempts]=$(tr '\n' ' ' <"$work/attempts")
+  else
+    Note "memory per attempt: could not reach the instructions screen"
+  fi
+  Stop "$pid"
+}
+
+# ---- The table ---------------------------------------------------------------------------------
+
+# Row: measure, floor, program, ratio, goal, result. Figures may be empty (not measured).
+Row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@"; }
+
+# Compares program to floor × goal ratio; prints "ratio|result".
+Judge() {
+  local floor_value=$1 program_value=$2 goal=$3
+  if [ -z "$floor_value" ] || [ -z "$program_value" ]; then echo "—|—"; return; fi
+  awk -v f="$floor_value" -v p="$program_value" -v g="$goal" \
+    'BEGIN { if (f <= 0) { print "—|—"; exit } r = p / f; printf "%.2f|%s\n", r, (r <= g) ? "pass" : "FAIL" }'
+}
+
+Mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+Sum() { [ -n "$1" ] && awk -v a="$1" 'BEGIN { split(a, v, " "); printf "%.1f", v[1] + v[2] }'; }
+Field() { [ -n "$1" ] && awk -v a="$1" -v i="$2" 'BEGIN { split(a, v, " "); print v[i] }'; }
+Shown() { if [ -n "$1" ]; then echo "$1"; elif [ -n "$program" ]; then echo "not measured"; else echo "not built"; fi; }
+
+PrintStartupRow() {
+  local f=${floor_figure[startup]:-} p=${program_figure[startup]:-} judged
+  judged=$(Judge "$f" "$p" "$GOAL_STARTUP_RATIO")
+  Row "start-up to first frame, median of $runs (ms)" "$f" "$(Shown "$p")" "${judged%|*}" \
+    "≤ $GOAL_STARTUP_RATIO × floor" "${judged#*|}"
+}
+
+PrintMemoryRow() {
+  local f=${floor_figure[memory]:-} p=${program_figure[memory]:-} judged
+  judged=$(Judge "$f" "$p" "$GOAL_MEMORY_RATIO")
+  Row "peak memory (VmHWM), title screen (MiB)" "$(Mib "$f")" "$(Shown "$(Mib "$p")")" \
+    "${judged%|*}" "≤ $GOAL_MEMORY_RATIO × floor" "${judged#*|}"
+}
+
+PrintIdleRows() {
+  local f=${floor_figure[idle_title]:-} state label p judged states=(title)
+  # The floor has one state; the quiz's other screens are compared with it too.
+  [ -n "$program" ] && states=(title instructions question)
+  for state in "${states[@]}"; do
+    case $state in
+      title) label="title screen" ;;
+      instructions) label="instructions screen" ;;
+      question) label="a question open" ;;
+    esac
+    p=${program_figure[idle_$state]:-}
+    judged=$(Judge "$(Sum "$f")" "$(Sum "$p")" "$GOAL_IDLE_RATIO")
+    Row "idle CPU over $seconds s, client + X server, $label (ms)" "$(Sum "$f")" \
+      "$(Shown "$(Sum "$p")")" "${judged%|*}" "≤ $GOAL_IDLE_RATIO × floor" "${judged#*|}"
+    [ -n "$p$f" ] && Row "  of which client / X server" \
+      "$(Field "$f" 1) / $(Field "$f" 2)" "$(Shown "${p:+$(Field "$p" 1) / $(Field "$p" 2)}")" "" "" ""
+  done
+}
+
+PrintTickRow() {
+  local f=${floor_figure[tick]:-} p=${program_figure[tick]:-} ratio="—" result="—"
+  if [ -n "$p" ]; then
+    [ -n "$f" ] && ratio=$(awk -v f="$f" -v p="$p" 'BEGIN { printf "%.2f", p / f }')
+    result=$( ((p <= GOAL_TICK_INSTRUCTIONS)) && echo pass || echo FAIL)
+  fi
+  Row "instructions per scroll tick (callgrind)" "$f" "$(Shown "$p")" "$ratio" \
+    "≤ $GOAL_TICK_INSTRUCTIONS" "$result"
+}
+
+PrintAttemptRows() {
+  local figures=${program_figure[attempts]:-} count kib previous_count="" previous_kib="" growth
+  if [ -z "$figures" ]; then
+    Row "resident memory after $attempt_counts attempts (MiB)" "—" "$(Shown "")" "—" "" "—"
+    return
+  fi
+  set -- $figures
+  while (($# >= 2)); do
+    count=$1 kib=$2
+    shift 2
+    Row "resident memory after $count attempts (MiB)" "—" "$(Mib "$kib")" "—" "" ""
+    if [ -n "$previous_count" ] && ((count > previous_count)); then
+      growth=$(awk -v a="$previous_kib" -v b="$kib" -v n=$((count - previous_count)) \
+        'BEGIN { printf "%.2f", (b - a) / n }')
+    fi
+    previous_count=$count previous_kib=$kib
+  done
+  [ -n "${growth:-}" ] && Row "growth per attempt, last two counts (KiB)" "—" "$growth" "—" \
+    "≤ $GOAL_ATTEMPT_KIB" "$(awk -v g="$growth" -v m="$GOAL_ATTEMPT_KIB" 'BEGIN { print (g <= m) ? "pass" : "FAIL" }')"
+}
+
+PrintTable() {
+  echo
+  echo "verb-quiz benchmarks, $(date '+%Y-%m-%d %H:%M'), $(nproc) CPUs, Xvfb $DISPLAY"
+  echo "floor: $floor"
+  echo "quiz:  ${program:-not built}"
+  echo
+  Row measure floor quiz ratio goal result
+  Row --- --- --- --- --- ---
+  local measure
+  for measure in "${measures[@]}"; do
+    case $measure in
+      startup) PrintStartupRow ;;
+      memory) PrintMemoryRow ;;
+      idle) PrintIdleRows ;;
+      tick) PrintTickRow ;;
+      attempts) PrintAttemptRows ;;
+    esac
+  done
+  if [ -s "$work/notes" ]; then
+    echo
+    sed 's/^/- /' "$work/notes"
+  fi
+}
+
+# ---- Main --------------------------------------------------------------------------------------
+
+for measure in "${measures[@]}"; do
+  case $measure in
+    startup | memory | idle | tick | attempts) ;;
+    *) echo "usage: bench/run.sh [startup|memory|idle|tick|attempts]..." >&2; exit 2 ;;
+  esac
+done
+Build
+StartServer
+for measure in "${measures[@]}"; do
+  case $measure in
+    startup) MeasureStartup ;;
+    memory) MeasureMemory ;;
+    idle) MeasureIdle ;;
+    tick) MeasureTick ;;
+    attempts) MeasureAttempts ;;
+  esac
+done
+PrintTable
