@@ -6,7 +6,6 @@
 #include "forms/Style.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "forms/Colors.h"
 
@@ -97,24 +96,38 @@ int StaticTextFrameWidth(BevelCut outer, BevelCut inner, bool border) {
 // ---- Marks and bars
 
 void DrawRadio(Canvas& canvas, Point top_left, bool checked) {
-  // A 12-pixel circle: an outer ring in shadow (upper left) and highlight (lower right), an
-  // inner ring in dark shadow and button face, a white well and, when checked, a dot.
-  constexpr double kCentre = 6.0;
+  // The classic 12-pixel mark: an outer ring in shadow (upper left) and highlight (lower
+  // right), an inner ring in dark shadow and button face, a white well, and the dot.
+  static constexpr const char* kMark[kRadioSize] = {
+      "....SSSS....", "..SSDDDDSS..", ".SDDWWWWDFH.", ".SDWWWWWWFH.",
+      "SDWWWWWWWWFH", "SDWWWWWWWWFH", "SDWWWWWWWWFH", "SDWWWWWWWWFH",
+      ".SDWWWWWWFH.", ".SFFWWWWFFH.", "..HHFFFFHH..", "....HHHH....",
+  };
+  static constexpr const char* kDot[4] = {".XX.", "XXXX", "XXXX", ".XX."};
   for (int y = 0; y < kRadioSize; ++y) {
     for (int x = 0; x < kRadioSize; ++x) {
-      const double r = std::hypot(x + 0.5 - kCentre, y + 0.5 - kCentre);
-      const bool upper_left = x + y < kRadioSize - 1;
       Color color;
-      if (r >= 6.0) {
-        continue;
-      } else if (r >= 5.0) {
-        color = upper_left ? kButtonShadow : kButtonHighlight;
-      } else if (r >= 4.0) {
-        color = upper_left ? kDarkShadow : kButtonFace;
-      } else {
-        color = checked && r < 2.0 ? kWindowText : kWhite;
+      switch (kMark[y][x]) {
+        case 'S':
+          color = kButtonShadow;
+          break;
+        case 'H':
+          color = kButtonHighlight;
+          break;
+        case 'D':
+          color = kDarkShadow;
+          break;
+        case 'F':
+          color = kButtonFace;
+          break;
+        case 'W':
+          color = kWhite;
+          break;
+        default:
+          continue;
       }
-      canvas.Pixel(top_left.x + x, top_left.y + y, color);
+      const bool in_dot = x >= 4 && x < 8 && y >= 4 && y < 8 && kDot[y - 4][x - 4] == 'X';
+      canvas.Pixel(top_left.x + x, top_left.y + y, checked && in_dot ? kWindowText : color);
     }
   }
 }
