@@ -1,0 +1,185 @@
+// The real program in a real X server: the title screen's window as window managers see it,
+// its pixels against the headless render of the same screen, and the ends of a run.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "assets/Assets.h"
+#include "forms/Application.h"
+#include "forms/headless/Driver.h"
+#include "screens/Unit1.h"
+#include "screens/Unit3.h"
+#include "screens/Unit4.h"
+#include "tests/e2e/support/Image.h"
+#include "tests/e2e/support/Poll.h"
+#include "tests/e2e/support/Process.h"
+#include "tests/e2e/support/WindowManager.h"
+#include "tests/e2e/support/XClient.h"
+#include "tests/e2e/support/Xvfb.h"
+
+namespace {
+
+using e2e::Image;
+using e2e::PollUntil;
+using e2e::Process;
+using e2e::WindowManager;
+using e2e::XClient;
+using e2e::Xvfb;
+using forms::Rect;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr auto kPatience = seconds(5);
+const std::string kTitle = "Тест по глаголам русского языка";
+constexpr forms::Size kTitleScreen{545, 378};
+constexpr Rect kPurposeBox{208, 216, 329, 153};  // where the purpose text scrolls
+constexpr forms::Millis kFadeIn = 2500;
+
+std::string OutputPath(const std::string& name) {
+  return std::string(E2E_OUTPUT_DIR "/") + name + ".png";
+}
+
+// The program on a server of its own, optionally under a window manager.
+struct ProgramSession {
+  explicit ProgramSession(std::optional<WindowManager::Kind> manager = std::nullopt)
+      : wm(manager ? std::make_unique<WindowManager>(*manager, xvfb.Name()) : nullptr),
+        program({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb.Name()}}),
+        x(std::make_unique<XClient>(xvfb.Name())),
+        window(x->WaitForWindow(program.Pid(), kPatience)) {}
+
+  Xvfb xvfb;
+  std::unique_ptr<WindowManager> wm;
+  Process program;
+  std::unique_ptr<XClient> x;
+  ::Window window;
+};
+
+// The title screen as the program shows it once the fade-in is over, rendered headless.
+Image HeadlessTitleScreen() {
+  forms::HeadlessDisplay display;
+  forms::Application app(display);
+  forms::Driver driver(display, app);
+  app.SetTitle(kTitle);
+  app.SetPictureSource(&assets::Find);
+  forms::Create<TForm1>(app, &Form1);
+  forms::Create<TForm3>(app, &Form3);
+  forms::Create<TForm4>(app, &Form4);
+  const std::string path = OutputPath("title_headless");
+  Form1->Show();
+  driver.Advance(kFadeIn + 100);
+  driver.Then([&] { driver.SavePng(*Form1, path); });
+  driver.RunScript();
+  Form1 = nullptr;
+  Form3 = nullptr;
+  Form4 = nullptr;
+  return Image::ReadPng(path);
+}
+
+std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
+  return {values.begin(), values.end()};
+}
+
+TEST(Program, TitleScreenWindowForWindowManagers) {
+  ProgramSession session;
+  ASSERT_NE(session.window, 0U) << session.program.Stderr();
+  XClient& x = *session.x;
+  const ::Window w = session.window;
+
+  EXPECT_EQ(x.ClientRect(w), (Rect{(Xvfb::kWidth - kTitleScreen.width) / 2,
+                                   (Xvfb::kHeight - kTitleScreen.height) / 2, kTitleScreen.width,
+                                   kTitleScreen.height}));
+  EXPECT_EQ(x.Text(w, "WM_NAME"), "");
+  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), "");
+  EXPECT_EQ(x.Text(w, "WM_ICON_NAME"), kTitle);
+  EXPECT_EQ(x.Text(w, "_NET_WM_ICON_NAME"), kTitle);
+  EXPECT_EQ(x.Class(w), (std::pair<std::string, std::string>{"verb-quiz", "VerbQuiz"}));
+  EXPECT_EQ(x.Longs(w, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 0x24, 0x1A, 0, 0}));
+  const auto size = x.NormalHints(w);
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(size->flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+  EXPECT_EQ(forms::Size(size->min_width, size->min_height), kTitleScreen);
+  EXPECT_EQ(forms::Size(size->max_width, size->max_height), kTitleScreen);
+
+  // The globe as the window icon, the book on the leader that stands for the program.
+  const auto icon = x.Longs(w, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 1026U);
+  EXPECT_EQ(Low32({icon.begin(), icon.begin() + 2}), (std::vector<std::uint32_t>{32, 32}));
+  const auto leader = x.Longs(w, "WM_CLIENT_LEADER");
+  ASSERT_EQ(leader.size(), 1U);
+  const auto leader_window = static_cast<::Window>(leader[0]);
+  EXPECT_FALSE(x.Viewable(leader_window));
+  EXPECT_EQ(x.Text(leader_window, "WM_NAME"), kTitle);
+  const auto book = x.Longs(leader_window, "_NET_WM_ICON");
+  EXPECT_EQ(book.size(), 1026U);
+  EXPECT_NE(book, icon);
+  EXPECT_EQ(x.ViewableWindowsOf(session.program.Pid()), std::vector<::Window>{w})
+      << "only the title screen is shown at start-up";
+}
+
+TEST(Program, CloseRequestDuringTheFadeInEndsWithStatusZero) {
+  ProgramSession session;
+  ASSERT_NE(session.window, 0U) << session.program.Stderr();
+  session.x->SendCloseRequest(session.window);
+  EXPECT_EQ(session.program.WaitExit(kPatience), 0);
+  EXPECT_EQ(session.program.Stderr(), "");
+}
+
+TEST(Program, TitleScreenOnScreenEqualsItsHeadlessRender) {
+  const Image expected = HeadlessTitleScreen();
+  ASSERT_EQ(expected.Size(), kTitleScreen);
+
+  ProgramSession session(WindowManager::Kind::Openbox);
+  ASSERT_NE(session.window, 0U) << session.program.Stderr();
+  XClient& x = *session.x;
+  ASSERT_TRUE(PollUntil([&] { return x.WmState(session.window) == NormalState; }, kPatience));
+
+  // Everything but the scrolling box is still once the fade-in is over.
+  Image shot;
+  long differences = -1;
+  PollUntil(
+      [&] {
+        shot = x.Screenshot(x.ClientRect(session.window));
+        differences = Image::CountDifferences(shot, expected, kPurposeBox);
+        return differences == 0;
+      },
+      milliseconds(kFadeIn) + kPatience, milliseconds(50));
+  shot.WritePng(OutputPath("title_screen"));
+  EXPECT_EQ(differences, 0) << "see " << OutputPath("title_screen") << " and "
+                            << OutputPath("title_headless");
+
+  // The purpose text moves on screen, tick after tick.
+  const Rect box =
+      kPurposeBox.Translated(x.ClientRect(session.window).x, x.ClientRect(session.window).y);
+  const Image before = x.Screenshot(box);
+  EXPECT_TRUE(
+      PollUntil([&] { return Image::CountDifferences(x.Screenshot(box), before) > 0; }, kPatience));
+
+  // Closed after the fade-in, from the keyboard.
+  ASSERT_TRUE(PollUntil([&] { return x.FocusedWindow() == session.window; }, kPatience));
+  x.Keys("Alt+F4");
+  EXPECT_EQ(session.program.WaitExit(kPatience), 0);
+  EXPECT_EQ(session.program.Stderr(), "");
+}
+
+TEST(Program, WithoutADisplayOneLineAndStatusOne) {
+  Process program({VERB_QUIZ_PATH}, {{"DISPLAY", std::nullopt}});
+  EXPECT_EQ(program.WaitExit(kPatience), 1);
+  EXPECT_EQ(program.Stderr(), "verb-quiz: cannot open X display: DISPLAY is not set\n");
+}
+
+TEST(Program, ServerThatDiesEndsTheProgramAtOnce) {
+  ProgramSession session;
+  ASSERT_NE(session.window, 0U) << session.program.Stderr();
+  session.x.reset();
+  session.xvfb.Kill();
+  EXPECT_EQ(session.program.WaitExit(seconds(1)), 1);
+  EXPECT_EQ(session.program.Stderr(),
+            "verb-quiz: lost the connection to the X display \"" + session.xvfb.Name() + "\"\n");
+}
+
+}  // namespace
