@@ -84,7 +84,9 @@ Build() {
   if cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1; then
     cmake --build "$build" -j "$(nproc)" --target bench_floor bench_watch >"$work/build.log" 2>&1 ||
       { cat "$work/build.log" >&2; exit 1; }
-    if [ -z "$program" ] && cmake --build "$build" --target help 2>/dev/null | grep -qw verb-quiz; then
+    local targets
+    targets=$(cmake --build "$build" --target help 2>/dev/null)
+    if [ -z "$program" ] && grep -qw verb-quiz <<<"$targets"; then
       if cmake --build "$build" -j "$(nproc)" --target verb-quiz >>"$work/build.log" 2>&1; then
         program=$build/app/verb-quiz
       else
@@ -103,7 +105,8 @@ Build() {
     Note "no quiz binary at $program: floor alone"
     program=""
   fi
-  [ -z "$program" ] && Note "the quiz (app/verb-quiz) is not built yet: the table shows the floor alone"
+  [ -z "$program" ] && [ ! -s "$work/notes" ] &&
+    Note "the quiz (app/verb-quiz) is not built yet: the table shows the floor alone"
   floor=$helpers/bench_floor
   watch=$helpers/bench_watch
 }
@@ -163,7 +166,10 @@ CpuMillis() {
   fi
 }
 
-Median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+Median() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 # ---- Measures ----------------------------------------------------------------------------------
 
@@ -298,6 +304,7 @@ Judge() {
 Mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 Sum() { [ -n "$1" ] && awk -v a="$1" 'BEGIN { split(a, v, " "); printf "%.1f", v[1] + v[2] }'; }
 Field() { [ -n "$1" ] && awk -v a="$1" -v i="$2" 'BEGIN { split(a, v, " "); print v[i] }'; }
+Thousands() { [ -n "$1" ] && sed ':more; s/\B[0-9]\{3\}\>/,&/; t more' <<<"$1"; }
 Shown() { if [ -n "$1" ]; then echo "$1"; elif [ -n "$program" ]; then echo "not measured"; else echo "not built"; fi; }
 
 PrintStartupRow() {
@@ -339,8 +346,8 @@ PrintTickRow() {
     [ -n "$f" ] && ratio=$(awk -v f="$f" -v p="$p" 'BEGIN { printf "%.2f", p / f }')
     result=$( ((p <= GOAL_TICK_INSTRUCTIONS)) && echo pass || echo FAIL)
   fi
-  Row "instructions per scroll tick (callgrind)" "$f" "$(Shown "$p")" "$ratio" \
-    "≤ $GOAL_TICK_INSTRUCTIONS" "$result"
+  Row "instructions per scroll tick (callgrind)" "$(Thousands "$f")" "$(Shown "$(Thousands "$p")")" \
+    "$ratio" "≤ $(Thousands "$GOAL_TICK_INSTRUCTIONS")" "$result"
 }
 
 PrintAttemptRows() {
@@ -353,7 +360,7 @@ PrintAttemptRows() {
   while (($# >= 2)); do
     count=$1 kib=$2
     shift 2
-    Row "resident memory after $count attempts (MiB)" "—" "$(Mib "$kib")" "—" "" ""
+    Row "resident memory after $count attempt$( ((count == 1)) || echo s) (MiB)" "—" "$(Mib "$kib")" "—" "" ""
     if [ -n "$previous_count" ] && ((count > previous_count)); then
       growth=$(awk -v a="$previous_kib" -v b="$kib" -v n=$((count - previous_count)) \
         'BEGIN { printf "%.2f", (b - a) / n }')
