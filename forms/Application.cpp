@@ -51,16 +51,24 @@ void Application::SetPictureSource(PictureSource source) {
 
 void Application::Register(Form* form) {
   forms_.push_back(form);
-  if (!main_form_ && !building_library_form_) main_form_ = form;
+  if (!main_form_ && !building_library_form_) {
+    main_form_ = form;
+  }
 }
 
 void Application::Unregister(Form* form) {
   std::erase(forms_, form);
   std::erase(modal_stack_, form);
   std::erase_if(input_, [form](const Input& input) { return input.form == form; });
-  if (main_form_ == form) main_form_ = nullptr;
-  if (focused_ == form) focused_ = nullptr;
-  if (hint_form_ == form) ForgetHint();
+  if (main_form_ == form) {
+    main_form_ = nullptr;
+  }
+  if (focused_ == form) {
+    focused_ = nullptr;
+  }
+  if (hint_form_ == form) {
+    ForgetHint();
+  }
 }
 
 std::vector<Form*> Application::VisibleForms() const {
@@ -73,11 +81,15 @@ std::vector<Form*> Application::VisibleForms() const {
 // ---- The loop
 
 void Application::Run() {
-  if (!main_form_) return;
+  if (!main_form_) {
+    return;
+  }
   Form* main = main_form_;
   Guard([main] { main->Show(); });
   const auto stop = [this] { return terminated_; };
-  while (!terminated_) Turn(stop, stop);
+  while (!terminated_) {
+    Turn(stop, stop);
+  }
   ForgetHint();
   ReleaseOwned();
 }
@@ -100,7 +112,9 @@ void Application::Turn(const std::function<bool()>& interrupt, const std::functi
   timers_.RunDue([this](const std::function<void()>& tick) { Guard(tick); });
   DispatchInput(interrupt);
   PaintAll();
-  if (stop()) return;
+  if (stop()) {
+    return;
+  }
   display_.Wait(timers_.NextDue());
 }
 
@@ -115,7 +129,9 @@ void Application::DispatchInput(const std::function<bool()>& interrupt) {
 }
 
 void Application::PaintAll() {
-  for (Form* form : forms_) form->PaintPending();
+  for (Form* form : forms_) {
+    form->PaintPending();
+  }
 }
 
 // ---- Modal display
@@ -132,8 +148,12 @@ void Application::RaiseModal() {
 }
 
 void Application::RunModal(Form& form) {
-  if (form.modal_) throw std::logic_error("the form is already shown modally");
-  if (form.visible_) throw std::logic_error("a visible form cannot be shown modally");
+  if (form.modal_) {
+    throw std::logic_error("the form is already shown modally");
+  }
+  if (form.visible_) {
+    throw std::logic_error("a visible form cannot be shown modally");
+  }
   // 1. Disable the other visible forms; they go on painting and ticking.
   std::vector<Form*> disabled;
   for (Form* other : forms_) {
@@ -142,7 +162,9 @@ void Application::RunModal(Form& form) {
       disabled.push_back(other);
     }
   }
-  if (hint_form_ && hint_form_ != &form) ForgetHint();
+  if (hint_form_ && hint_form_ != &form) {
+    ForgetHint();
+  }
   // 2. Show it; it becomes the focused form directly (its activation handler runs).
   Form* focused_before = focused_;
   NativeWindow* below = focused_before && focused_before->native_ ? focused_before->native_.get()
@@ -154,7 +176,9 @@ void Application::RunModal(Form& form) {
   form.CreateNativeWindow(WindowKind::Modal, below);
   // 3. Dispatch everything until it is closed or the end is requested.
   const auto stop = [this, &form] { return terminated_ || form.modal_ended_ || !form.visible_; };
-  while (!stop()) Turn(stop, stop);
+  while (!stop()) {
+    Turn(stop, stop);
+  }
   // 4. Hide it.
   std::erase(modal_stack_, &form);
   form.modal_ = false;
@@ -162,13 +186,17 @@ void Application::RunModal(Form& form) {
   // 5. Enable the others again, restore the focus record, then re-activate the window that
   //    was active: the record already names it, so it runs no activation handler.
   for (Form* other : disabled) {
-    if (std::find(forms_.begin(), forms_.end(), other) != forms_.end()) other->SetEnabled(true);
+    if (std::find(forms_.begin(), forms_.end(), other) != forms_.end()) {
+      other->SetEnabled(true);
+    }
   }
   if (std::find(forms_.begin(), forms_.end(), focused_before) == forms_.end()) {
     focused_before = nullptr;
   }
   focused_ = focused_before;
-  if (focused_ && focused_->native_) focused_->native_->Activate();
+  if (focused_ && focused_->native_) {
+    focused_->native_->Activate();
+  }
 }
 
 // ---- Focus and activation
@@ -179,19 +207,27 @@ void Application::FormShown(Form& form) {
 }
 
 void Application::FormHidden(Form& form) {
-  if (hint_form_ == &form) ForgetHint();
-  if (focused_ == &form) focused_ = nullptr;
+  if (hint_form_ == &form) {
+    ForgetHint();
+  }
+  if (focused_ == &form) {
+    focused_ = nullptr;
+  }
 }
 
 // The activation rule: a form's activation handler runs when the focus enters it while the
 // record names another form, or none.
 void Application::FocusEntered(Form& form) {
-  if (!form.visible_) return;
+  if (!form.visible_) {
+    return;
+  }
   if (!form.enabled_) {
     RaiseModal();
     return;
   }
-  if (focused_ == &form) return;
+  if (focused_ == &form) {
+    return;
+  }
   focused_ = &form;
   form.RunActivateHandler();
 }
@@ -212,7 +248,9 @@ void Application::Dispatch(const Input& input) {
       break;
     case Input::Type::Close:
       // A disabled form waits for its modal form; it cannot be closed under it.
-      if (form.visible_ && form.enabled_) form.OnCloseRequest();
+      if (form.visible_ && form.enabled_) {
+        form.OnCloseRequest();
+      }
       break;
     case Input::Type::FocusIn:
       FocusEntered(form);
@@ -225,22 +263,30 @@ void Application::Dispatch(const Input& input) {
 void Application::PointerOver(Form& form, Control* control, Point surface) {
   // A hint comes from the control under the pointer or its nearest ancestor that has one.
   const Control* source = control;
-  while (source && source->Hint().empty()) source = source->Parent();
+  while (source && source->Hint().empty()) {
+    source = source->Parent();
+  }
   if (source != hint_control_ || hint_form_ != &form) {
     ForgetHint();
-    if (!source) return;
+    if (!source) {
+      return;
+    }
     hint_form_ = &form;
     hint_control_ = source;
     hint_pointer_ = surface;
     hint_timer_.SetEnabled(true);
     return;
   }
-  if (!hint_window_) hint_pointer_ = surface;
+  if (!hint_window_) {
+    hint_pointer_ = surface;
+  }
 }
 
 void Application::ShowHint() {
   hint_timer_.SetEnabled(false);
-  if (!hint_form_ || !hint_control_ || !hint_form_->native_ || !hint_control_->Showing()) return;
+  if (!hint_form_ || !hint_control_ || !hint_form_->native_ || !hint_control_->Showing()) {
+    return;
+  }
   const Point at{hint_pointer_.x, hint_pointer_.y + kHintOffset};
   hint_window_ =
       std::make_unique<HintWindow>(display_, *hint_form_->native_, at, hint_control_->Hint());

@@ -5,13 +5,17 @@
 namespace forms {
 
 void Bevel::SetShape(BevelShape shape) {
-  if (shape == shape_) return;
+  if (shape == shape_) {
+    return;
+  }
   shape_ = shape;
   Invalidate();
 }
 
 void Bevel::SetStyle(BevelCut style) {
-  if (style == style_) return;
+  if (style == style_) {
+    return;
+  }
   style_ = style;
   Invalidate();
 }

@@ -98,7 +98,9 @@ std::string ResolvedFamily(const Font& font) {
   PangoContext* context = pango_layout_get_context(layout.get());
   const DescriptionPtr wanted = Describe(font);
   PangoFont* loaded = pango_context_load_font(context, wanted.get());
-  if (!loaded) return {};
+  if (!loaded) {
+    return {};
+  }
   const DescriptionPtr got(pango_font_describe(loaded));
   g_object_unref(loaded);
   const char* family = pango_font_description_get_family(got.get());
@@ -128,7 +130,9 @@ void Canvas::Push(const Rect& clip, Point origin) {
 }
 
 void Canvas::Pop() {
-  if (clips_.size() <= 1) return;
+  if (clips_.size() <= 1) {
+    return;
+  }
   clips_.pop_back();
   cairo_restore(cairo_);
 }
@@ -139,7 +143,9 @@ Rect Canvas::ClipBox() const {
 }
 
 void Canvas::FillRect(const Rect& rect, Color color) {
-  if (rect.Empty()) return;
+  if (rect.Empty()) {
+    return;
+  }
   SetSource(cairo_, color);
   cairo_rectangle(cairo_, rect.x, rect.y, rect.width, rect.height);
   cairo_fill(cairo_);
@@ -154,7 +160,9 @@ void Canvas::VLine(int x, int y0, int y1, Color color) {
 }
 
 void Canvas::FrameRect(const Rect& rect, Color color) {
-  if (rect.Empty()) return;
+  if (rect.Empty()) {
+    return;
+  }
   HLine(rect.x, rect.Right(), rect.y, color);
   HLine(rect.x, rect.Right(), rect.Bottom() - 1, color);
   VLine(rect.x, rect.y, rect.Bottom(), color);
@@ -163,7 +171,9 @@ void Canvas::FrameRect(const Rect& rect, Color color) {
 
 void Canvas::DrawText(const Rect& box, std::string_view text, const Font& font,
                       const TextStyle& style) {
-  if (text.empty() || box.Empty()) return;
+  if (text.empty() || box.Empty()) {
+    return;
+  }
   const LayoutPtr layout =
       MakeLayout(cairo_, text, font, style.word_wrap ? std::max(box.width, 1) : 0);
   if (style.word_wrap && style.alignment == Alignment::Center) {
@@ -175,7 +185,9 @@ void Canvas::DrawText(const Rect& box, std::string_view text, const Font& font,
     x += (box.width - size.width) / 2;
   }
   int y = box.y;
-  if (style.center_vertically) y += (box.height - size.height) / 2;
+  if (style.center_vertically) {
+    y += (box.height - size.height) / 2;
+  }
   cairo_save(cairo_);
   cairo_rectangle(cairo_, box.x, box.y, box.width, box.height);
   cairo_clip(cairo_);
@@ -186,7 +198,9 @@ void Canvas::DrawText(const Rect& box, std::string_view text, const Font& font,
 }
 
 void Canvas::DrawSurface(cairo_surface_t* surface, Point at) {
-  if (!surface) return;
+  if (!surface) {
+    return;
+  }
   cairo_set_source_surface(cairo_, surface, at.x, at.y);
   cairo_rectangle(cairo_, at.x, at.y, cairo_image_surface_get_width(surface),
                   cairo_image_surface_get_height(surface));

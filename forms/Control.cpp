@@ -12,7 +12,9 @@ Control::~Control() = default;
 
 Form* Control::GetForm() const {
   const Control* root = this;
-  while (root->parent_) root = root->parent_;
+  while (root->parent_) {
+    root = root->parent_;
+  }
   return root->form_;
 }
 
@@ -24,9 +26,13 @@ Control& Control::Add(std::unique_ptr<Control> child) {
 }
 
 Control* Control::Find(std::string_view name) {
-  if (Name() == name) return this;
+  if (Name() == name) {
+    return this;
+  }
   for (const auto& child : children_) {
-    if (Control* found = child->Find(name)) return found;
+    if (Control* found = child->Find(name)) {
+      return found;
+    }
   }
   return nullptr;
 }
@@ -45,7 +51,9 @@ bool Control::IsWindowed() const {
 // ---- Geometry
 
 void Control::SetBounds(const Rect& bounds) {
-  if (bounds == bounds_) return;
+  if (bounds == bounds_) {
+    return;
+  }
   Invalidate();
   bounds_ = bounds;
   Invalidate();
@@ -53,29 +61,43 @@ void Control::SetBounds(const Rect& bounds) {
 
 Rect Control::BoundsInClient() const {
   Rect r = bounds_;
-  for (const Control* p = parent_; p; p = p->parent_) r = r.Translated(p->bounds_.x, p->bounds_.y);
+  for (const Control* p = parent_; p; p = p->parent_) {
+    r = r.Translated(p->bounds_.x, p->bounds_.y);
+  }
   return r;
 }
 
 Rect Control::VisibleInClient() const {
-  if (!Showing()) return {};
+  if (!Showing()) {
+    return {};
+  }
   Rect r = BoundsInClient();
-  for (const Control* p = parent_; p; p = p->parent_) r = r.Intersect(p->BoundsInClient());
+  for (const Control* p = parent_; p; p = p->parent_) {
+    r = r.Intersect(p->BoundsInClient());
+  }
   return r;
 }
 
 // ---- Visibility
 
 void Control::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  if (!visible) Invalidate();  // while it still shows
+  if (visible == visible_) {
+    return;
+  }
+  if (!visible) {
+    Invalidate();  // while it still shows
+  }
   visible_ = visible;
-  if (visible) Invalidate();
+  if (visible) {
+    Invalidate();
+  }
 }
 
 bool Control::Showing() const {
   for (const Control* c = this; c; c = c->parent_) {
-    if (!c->visible_) return false;
+    if (!c->visible_) {
+      return false;
+    }
   }
   return true;
 }
@@ -83,14 +105,18 @@ bool Control::Showing() const {
 // ---- Looks
 
 Color Control::GetColor() const {
-  if (color_) return *color_;
+  if (color_) {
+    return *color_;
+  }
   return parent_ ? parent_->GetColor() : Color{212, 208, 200};
 }
 
 void Control::SetColor(Color color) {
   const bool same = GetColor() == color;
   color_ = color;
-  if (!same) Invalidate();  // covers the children that take this colour
+  if (!same) {
+    Invalidate();  // covers the children that take this colour
+  }
 }
 
 const Font& Control::GetFont() const {
@@ -98,11 +124,15 @@ const Font& Control::GetFont() const {
 }
 
 void Control::SetFont(const Font& font) {
-  if (!parent_font_ && font_ == font) return;
+  if (!parent_font_ && font_ == font) {
+    return;
+  }
   const Font old = GetFont();
   parent_font_ = false;
   font_ = font;
-  if (GetFont() != old) SetFontInternal(old);
+  if (GetFont() != old) {
+    SetFontInternal(old);
+  }
 }
 
 void Control::SetFontColor(Color color) {
@@ -112,26 +142,38 @@ void Control::SetFontColor(Color color) {
 }
 
 void Control::SetParentFont(bool on) {
-  if (on == parent_font_) return;
+  if (on == parent_font_) {
+    return;
+  }
   const Font old = GetFont();
   parent_font_ = on;
-  if (GetFont() != old) SetFontInternal(old);
+  if (GetFont() != old) {
+    SetFontInternal(old);
+  }
 }
 
 void Control::SetFontInternal(const Font& old) {
   Invalidate();
-  if (Loading() || old.SameShape(GetFont())) return;
+  if (Loading() || old.SameShape(GetFont())) {
+    return;
+  }
   FontShapeChanged();
   for (const auto& child : children_) {
-    if (child->parent_font_) child->FontShapeChanged();
+    if (child->parent_font_) {
+      child->FontShapeChanged();
+    }
   }
 }
 
 void Control::SetText(std::string text) {
-  if (text == text_) return;
+  if (text == text_) {
+    return;
+  }
   text_ = std::move(text);
   Invalidate();
-  if (!Loading()) TextChanged();
+  if (!Loading()) {
+    TextChanged();
+  }
 }
 
 bool Control::Loading() const {
@@ -142,12 +184,16 @@ bool Control::Loading() const {
 // ---- Pointer
 
 Control* Control::HitTest(Point local) {
-  if (!visible_ || !Rect{0, 0, bounds_.width, bounds_.height}.Contains(local)) return nullptr;
+  if (!visible_ || !Rect{0, 0, bounds_.width, bounds_.height}.Contains(local)) {
+    return nullptr;
+  }
   // Windowed children lie above graphic ones; within each family the later is on top.
   for (const bool windowed : {true, false}) {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
       Control& child = **it;
-      if (child.IsWindowed() != windowed) continue;
+      if (child.IsWindowed() != windowed) {
+        continue;
+      }
       if (Control* hit = child.HitTest({local.x - child.bounds_.x, local.y - child.bounds_.y})) {
         return hit;
       }
@@ -157,7 +203,9 @@ Control* Control::HitTest(Point local) {
 }
 
 void Control::Click() {
-  if (on_click_) on_click_(*this);
+  if (on_click_) {
+    on_click_(*this);
+  }
 }
 
 // ---- Painting
@@ -168,10 +216,14 @@ void Control::Invalidate() {
 
 void Control::Invalidate(const Rect& local) {
   Form* form = GetForm();
-  if (!form || !form->Visible()) return;
+  if (!form || !form->Visible()) {
+    return;
+  }
   const Rect in_client = BoundsInClient();
   const Rect damage = local.Translated(in_client.x, in_client.y).Intersect(VisibleInClient());
-  if (!damage.Empty()) form->InvalidateClient(damage);
+  if (!damage.Empty()) {
+    form->InvalidateClient(damage);
+  }
 }
 
 }  // namespace forms

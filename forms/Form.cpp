@@ -88,7 +88,9 @@ Form::Form() : events_(std::make_unique<Events>(*this)), client_(std::make_uniqu
 Form::~Form() {
   ReleaseOwned();
   native_.reset();
-  if (app_) app_->Unregister(this);
+  if (app_) {
+    app_->Unregister(this);
+  }
 }
 
 // ---- Building
@@ -136,21 +138,33 @@ Timer& Form::AddTimer(std::string name) {
 }
 
 Component* Form::FindComponent(std::string_view name) const {
-  if (name.empty()) return nullptr;
-  if (Control* control = client_->Find(name)) return control;
-  for (const auto& timer : timers_) {
-    if (timer->Name() == name) return timer.get();
+  if (name.empty()) {
+    return nullptr;
   }
-  if (menu_ && menu_->Name() == name) return menu_.get();
+  if (Control* control = client_->Find(name)) {
+    return control;
+  }
+  for (const auto& timer : timers_) {
+    if (timer->Name() == name) {
+      return timer.get();
+    }
+  }
+  if (menu_ && menu_->Name() == name) {
+    return menu_.get();
+  }
   return nullptr;
 }
 
 void Form::RunCreateHandler() {
-  if (on_create_) app_->Guard(on_create_);
+  if (on_create_) {
+    app_->Guard(on_create_);
+  }
 }
 
 void Form::RunActivateHandler() {
-  if (on_activate_) app_->Guard(on_activate_);
+  if (on_activate_) {
+    app_->Guard(on_activate_);
+  }
 }
 
 // ---- Properties
@@ -172,12 +186,16 @@ void Form::SetColor(Color color) {
 }
 
 const IconImage* Form::Icon() const {
-  if (icon_) return icon_;
+  if (icon_) {
+    return icon_;
+  }
   return app_ ? app_->FormIcon() : nullptr;
 }
 
 std::optional<Point> Form::Position() const {
-  if (native_) return native_->Position();
+  if (native_) {
+    return native_->Position();
+  }
   return position_;
 }
 
@@ -185,7 +203,9 @@ std::optional<Point> Form::Position() const {
 
 void Form::Show() {
   if (visible_) {
-    if (native_) native_->Raise();
+    if (native_) {
+      native_->Raise();
+    }
     return;
   }
   CreateNativeWindow(WindowKind::Normal, nullptr);
@@ -210,8 +230,12 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
 }
 
 void Form::Hide() {
-  if (!visible_) return;
-  if (native_) position_ = native_->Position();
+  if (!visible_) {
+    return;
+  }
+  if (native_) {
+    position_ = native_->Position();
+  }
   native_.reset();
   visible_ = false;
   damage_.clear();
@@ -236,24 +260,34 @@ void Form::ShowModal() {
 }
 
 void Form::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
+  if (enabled == enabled_) {
+    return;
+  }
   enabled_ = enabled;
-  if (enabled_) return;
+  if (enabled_) {
+    return;
+  }
   // A disabled form shows no hover state and no hand cursor.
   hovered_ = pressed_ = nullptr;
   menu_pressed_ = false;
-  if (cursor_ != Cursor::Arrow && native_) native_->SetCursor(Cursor::Arrow);
+  if (cursor_ != Cursor::Arrow && native_) {
+    native_->SetCursor(Cursor::Arrow);
+  }
   cursor_ = Cursor::Arrow;
 }
 
 // ---- Painting
 
 void Form::InvalidateClient(const Rect& client) {
-  if (!native_) return;
+  if (!native_) {
+    return;
+  }
   const Point origin = ClientOrigin();
   Rect damage = client.Translated(origin.x, origin.y)
                     .Intersect({origin.x, origin.y, client_size_.width, client_size_.height});
-  if (damage.Empty()) return;
+  if (damage.Empty()) {
+    return;
+  }
   // Overlapping damage merges into one rectangle, so the list stays short.
   for (std::size_t i = 0; i < damage_.size();) {
     if (!damage_[i].Intersect(damage).Empty()) {
@@ -268,7 +302,9 @@ void Form::InvalidateClient(const Rect& client) {
 }
 
 void Form::PaintPending() {
-  if (!native_ || damage_.empty()) return;
+  if (!native_ || damage_.empty()) {
+    return;
+  }
   PaintSurface(damage_);
   native_->Present(damage_);
   last_presented_ = std::move(damage_);
@@ -278,13 +314,17 @@ void Form::PaintPending() {
 namespace {
 
 void PaintTree(Canvas& canvas, const Control& control) {
-  if (!control.Visible()) return;
+  if (!control.Visible()) {
+    return;
+  }
   canvas.Push(control.Bounds(), {control.Left(), control.Top()});
   if (!canvas.ClipEmpty()) {
     control.Paint(canvas);
     for (const bool windowed : {false, true}) {
       for (const auto& child : control.Children()) {
-        if (child->IsWindowed() == windowed) PaintTree(canvas, *child);
+        if (child->IsWindowed() == windowed) {
+          PaintTree(canvas, *child);
+        }
       }
     }
   }
@@ -331,7 +371,9 @@ bool Form::OverMenuItem(Point surface) const {
 }
 
 void Form::PointerMove(Point surface) {
-  if (!enabled_ || !native_) return;
+  if (!enabled_ || !native_) {
+    return;
+  }
   const Point origin = ClientOrigin();
   Control* hit =
       surface.y >= origin.y ? ControlAt({surface.x - origin.x, surface.y - origin.y}) : nullptr;
@@ -351,24 +393,34 @@ void Form::PointerLeave() {
 
 void Form::Button(Point surface, bool pressed) {
   if (!enabled_) {
-    if (pressed) app_->RaiseModal();
+    if (pressed) {
+      app_->RaiseModal();
+    }
     return;
   }
-  if (!native_) return;
+  if (!native_) {
+    return;
+  }
   app_->CancelHint();
   const Point origin = ClientOrigin();
   if (surface.y < origin.y) {
     const bool over_item = menu_ && OverMenuItem(surface);
     if (pressed) {
       menu_pressed_ = over_item;
-      if (over_item) damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+      if (over_item) {
+        damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+      }
       return;
     }
     const bool click = menu_pressed_ && over_item;
-    if (menu_pressed_) damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+    if (menu_pressed_) {
+      damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+    }
     menu_pressed_ = false;
     pressed_ = nullptr;
-    if (click) menu_->Click();
+    if (click) {
+      menu_->Click();
+    }
     return;
   }
   Control* hit = ControlAt({surface.x - origin.x, surface.y - origin.y});
@@ -376,11 +428,15 @@ void Form::Button(Point surface, bool pressed) {
     pressed_ = hit;
     return;
   }
-  if (menu_pressed_) damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+  if (menu_pressed_) {
+    damage_.push_back(forms::MenuItemRect(menu_->Caption()));
+  }
   menu_pressed_ = false;
   Control* target = pressed_;
   pressed_ = nullptr;
-  if (target && target == hit) target->Click();
+  if (target && target == hit) {
+    target->Click();
+  }
 }
 
 }  // namespace forms

@@ -36,14 +36,20 @@ struct Rect {
     const int top = std::max(y, o.y);
     const int right = std::min(Right(), o.Right());
     const int bottom = std::min(Bottom(), o.Bottom());
-    if (right <= left || bottom <= top) return {};
+    if (right <= left || bottom <= top) {
+      return {};
+    }
     return {left, top, right - left, bottom - top};
   }
 
   // The smallest rectangle holding both; an empty side is ignored.
   Rect Union(const Rect& o) const {
-    if (Empty()) return o;
-    if (o.Empty()) return *this;
+    if (Empty()) {
+      return o;
+    }
+    if (o.Empty()) {
+      return *this;
+    }
     const int left = std::min(x, o.x);
     const int top = std::min(y, o.y);
     return {left, top, std::max(Right(), o.Right()) - left, std::max(Bottom(), o.Bottom()) - top};

@@ -8,20 +8,26 @@
 namespace forms {
 
 void Image::SetPicture(std::string asset_name) {
-  if (asset_name == picture_) return;
+  if (asset_name == picture_) {
+    return;
+  }
   picture_ = std::move(asset_name);
   Invalidate();
 }
 
 void Image::SetTurned(bool turned) {
-  if (turned == turned_) return;
+  if (turned == turned_) {
+    return;
+  }
   turned_ = turned;
   Invalidate();
 }
 
 void Image::Paint(Canvas& canvas) const {
   Form* form = GetForm();
-  if (!form || picture_.empty()) return;
+  if (!form || picture_.empty()) {
+    return;
+  }
   canvas.DrawSurface(form->App().Pictures().Drawn(picture_, {Width(), Height()}, turned_), {0, 0});
 }
 

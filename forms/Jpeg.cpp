@@ -28,7 +28,9 @@ struct ErrorManager {
 }
 
 void EmitMessage(j_common_ptr info, int level) {
-  if (level < 0) ErrorExit(info);
+  if (level < 0) {
+    ErrorExit(info);
+  }
 }
 
 void OutputMessage(j_common_ptr /*info*/) {}
@@ -52,8 +54,8 @@ constexpr J_COLOR_SPACE kCairoLayout =
 // it and handed back or destroyed by the caller.
 bool Decode(std::span<const unsigned char> bytes, int scale_denom, cairo_surface_t** out,
             char* error) {
-  jpeg_decompress_struct info;
-  ErrorManager manager;
+  jpeg_decompress_struct info{};
+  ErrorManager manager{};
   InstallErrorManager(info, manager);
   jpeg_create_decompress(&info);
   if (setjmp(manager.jump)) {
@@ -95,9 +97,11 @@ bool Decode(std::span<const unsigned char> bytes, int scale_denom, cairo_surface
 }  // namespace
 
 std::optional<Size> ReadJpegSize(std::span<const unsigned char> bytes) {
-  if (bytes.empty()) return std::nullopt;
-  jpeg_decompress_struct info;
-  ErrorManager manager;
+  if (bytes.empty()) {
+    return std::nullopt;
+  }
+  jpeg_decompress_struct info{};
+  ErrorManager manager{};
   InstallErrorManager(info, manager);
   jpeg_create_decompress(&info);
   if (setjmp(manager.jump)) {
@@ -122,7 +126,9 @@ JpegResult DecodeJpeg(std::span<const unsigned char> bytes, int scale_denom) {
   if (Decode(bytes, scale_denom, &surface, error)) {
     result.surface.reset(surface);
   } else {
-    if (surface) cairo_surface_destroy(surface);
+    if (surface) {
+      cairo_surface_destroy(surface);
+    }
     result.error = error[0] ? error : "decoding failed";
   }
   return result;

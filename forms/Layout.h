@@ -64,15 +64,33 @@ namespace forms {
 
 template <class C>
 constexpr std::optional<Kind> KindOf() {
-  if constexpr (std::is_same_v<C, Label>) return Kind::Label;
-  if constexpr (std::is_same_v<C, Image>) return Kind::Image;
-  if constexpr (std::is_same_v<C, Bevel>) return Kind::Bevel;
-  if constexpr (std::is_same_v<C, Panel>) return Kind::Panel;
-  if constexpr (std::is_same_v<C, GroupBox>) return Kind::GroupBox;
-  if constexpr (std::is_same_v<C, RadioButton>) return Kind::RadioButton;
-  if constexpr (std::is_same_v<C, ProgressBar>) return Kind::ProgressBar;
-  if constexpr (std::is_same_v<C, StaticText>) return Kind::StaticText;
-  if constexpr (std::is_same_v<C, Timer>) return Kind::Timer;
+  if constexpr (std::is_same_v<C, Label>) {
+    return Kind::Label;
+  }
+  if constexpr (std::is_same_v<C, Image>) {
+    return Kind::Image;
+  }
+  if constexpr (std::is_same_v<C, Bevel>) {
+    return Kind::Bevel;
+  }
+  if constexpr (std::is_same_v<C, Panel>) {
+    return Kind::Panel;
+  }
+  if constexpr (std::is_same_v<C, GroupBox>) {
+    return Kind::GroupBox;
+  }
+  if constexpr (std::is_same_v<C, RadioButton>) {
+    return Kind::RadioButton;
+  }
+  if constexpr (std::is_same_v<C, ProgressBar>) {
+    return Kind::ProgressBar;
+  }
+  if constexpr (std::is_same_v<C, StaticText>) {
+    return Kind::StaticText;
+  }
+  if constexpr (std::is_same_v<C, Timer>) {
+    return Kind::Timer;
+  }
   return std::nullopt;  // Control: any kind but Timer
 }
 
@@ -93,7 +111,7 @@ struct MemberPointer<C * T::*> {
 }  // namespace detail
 
 // forms::Bind<&Screen::Label1>: after building the node, Label1 points at the new control.
-template <auto Member>
+template <auto Member>  // NOLINTNEXTLINE(readability-identifier-naming): reads as a verb
 inline constexpr Binding<typename detail::MemberPointer<decltype(Member)>::Form> Bind = [] {
   using Traits = detail::MemberPointer<decltype(Member)>;
   using Target = typename Traits::Target;
@@ -182,13 +200,21 @@ template <class T>
 constexpr std::optional<LayoutIssue> CheckLayout(std::span<const Node<T>> nodes) {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const Node<T>& node = nodes[i];
-    if (node.name.empty()) return LayoutIssue{"empty name", node.name};
+    if (node.name.empty()) {
+      return LayoutIssue{"empty name", node.name};
+    }
     for (std::size_t j = 0; j < i; ++j) {
-      if (nodes[j].name == node.name) return LayoutIssue{"duplicate name", node.name};
+      if (nodes[j].name == node.name) {
+        return LayoutIssue{"duplicate name", node.name};
+      }
     }
     if (node.kind == Kind::Timer) {
-      if (!node.parent.empty()) return LayoutIssue{"a timer has no parent", node.name};
-      if (node.on_click) return LayoutIssue{"a timer takes no click handler", node.name};
+      if (!node.parent.empty()) {
+        return LayoutIssue{"a timer has no parent", node.name};
+      }
+      if (node.on_click) {
+        return LayoutIssue{"a timer takes no click handler", node.name};
+      }
     } else if (node.kind == Kind::Menu || node.kind == Kind::Client) {
       return LayoutIssue{"not a layout kind", node.name};
     } else if (node.on_timer) {
@@ -198,12 +224,15 @@ constexpr std::optional<LayoutIssue> CheckLayout(std::span<const Node<T>> nodes)
       bool found = false;
       for (std::size_t j = 0; j < i; ++j) {
         if (nodes[j].name == node.parent) {
-          if (!IsContainerKind(nodes[j].kind))
+          if (!IsContainerKind(nodes[j].kind)) {
             return LayoutIssue{"parent is no container", node.name};
+          }
           found = true;
         }
       }
-      if (!found) return LayoutIssue{"parent missing or declared later", node.name};
+      if (!found) {
+        return LayoutIssue{"parent missing or declared later", node.name};
+      }
     }
     if (node.bind.assign) {
       const bool any_control = !node.bind.kind && node.kind != Kind::Timer;

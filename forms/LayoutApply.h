@@ -14,7 +14,9 @@ void ApplyControl(T& form, Control& control, const Node<T>& node) {
   control.SetText(std::string(node.text));
   control.SetFont(node.font);
   control.SetParentFont(node.parent_font);
-  if (node.color) control.SetColor(*node.color);
+  if (node.color) {
+    control.SetColor(*node.color);
+  }
   control.SetVisible(node.visible);
   control.SetCursor(node.cursor);
   control.SetHint(std::string(node.hint));
@@ -65,7 +67,9 @@ void ApplyNode(T& form, const Node<T>& node) {
     ApplyControl(form, control, node);
     built = &control;
   }
-  if (node.bind.assign) node.bind.assign(form, *built);
+  if (node.bind.assign) {
+    node.bind.assign(form, *built);
+  }
 }
 
 template <class T>
@@ -78,9 +82,12 @@ void ApplySpec(T& form, const FormSpec<T>& spec) {
           [&form, handler = spec.menu.on_click](MenuItem& sender) { (form.*handler)(sender); });
     }
   }
-  if (spec.on_create) form.SetOnCreate([&form, handler = spec.on_create] { (form.*handler)(); });
-  if (spec.on_activate)
+  if (spec.on_create) {
+    form.SetOnCreate([&form, handler = spec.on_create] { (form.*handler)(); });
+  }
+  if (spec.on_activate) {
     form.SetOnActivate([&form, handler = spec.on_activate] { (form.*handler)(); });
+  }
 }
 
 }  // namespace detail
@@ -94,10 +101,14 @@ T* Create(Owner& owner, T** reference) {
                            "\": " + std::string(issue->problem));
   }
   T& form = static_cast<T&>(owner.Adopt(std::make_unique<T>()));
-  if (reference) *reference = &form;
+  if (reference) {
+    *reference = &form;
+  }
   form.SetLoading(true);
   detail::ApplySpec(form, T::kForm);
-  for (const Node<T>& node : layout) detail::ApplyNode(form, node);
+  for (const Node<T>& node : layout) {
+    detail::ApplyNode(form, node);
+  }
   form.SetLoading(false);
   form.RunCreateHandler();
   return &form;

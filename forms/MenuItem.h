@@ -19,7 +19,9 @@ class MenuItem : public Component {
   const std::string& Caption() const { return caption_; }
   void SetHandler(Handler handler) { handler_ = std::move(handler); }
   void Click() {
-    if (handler_) handler_(*this);
+    if (handler_) {
+      handler_(*this);
+    }
   }
 
  private:

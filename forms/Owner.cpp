@@ -22,7 +22,9 @@ Form& Owner::Adopt(std::unique_ptr<Form> form) {
 std::unique_ptr<Form> Owner::Disown(const Form* form) {
   const auto it = std::find_if(owned_.begin(), owned_.end(),
                                [form](const auto& owned) { return owned.get() == form; });
-  if (it == owned_.end()) return nullptr;
+  if (it == owned_.end()) {
+    return nullptr;
+  }
   std::unique_ptr<Form> released = std::move(*it);
   owned_.erase(it);
   return released;

@@ -10,7 +10,9 @@ Panel::Panel(std::string name) : Control(Kind::Panel, std::move(name)) {
 }
 
 void Panel::SetBevels(BevelCut outer, BevelCut inner, int width) {
-  if (outer == bevel_outer_ && inner == bevel_inner_ && width == bevel_width_) return;
+  if (outer == bevel_outer_ && inner == bevel_inner_ && width == bevel_width_) {
+    return;
+  }
   bevel_outer_ = outer;
   bevel_inner_ = inner;
   bevel_width_ = width;

@@ -32,15 +32,21 @@ int ReducedScale(Size picture, Size drawn) {
   for (const int denom : {8, 4, 2}) {
     const int width = (picture.width + denom - 1) / denom;
     const int height = (picture.height + denom - 1) / denom;
-    if (width >= drawn.width && height >= drawn.height) return denom;
+    if (width >= drawn.width && height >= drawn.height) {
+      return denom;
+    }
   }
   return 1;
 }
 
 PictureCache::Entry& PictureCache::Find(const std::string& name) {
-  if (const auto it = entries_.find(name); it != entries_.end()) return it->second;
+  if (const auto it = entries_.find(name); it != entries_.end()) {
+    return it->second;
+  }
   Entry& entry = entries_[name];
-  if (source_) entry.bytes = source_(name);
+  if (source_) {
+    entry.bytes = source_(name);
+  }
   entry.size = ReadJpegSize(entry.bytes);
   entry.failed = !entry.size;
   return entry;
@@ -52,11 +58,17 @@ std::optional<Size> PictureCache::PictureSize(const std::string& name) {
 
 cairo_surface_t* PictureCache::Drawn(const std::string& name, Size box, bool turned) {
   Entry& entry = Find(name);
-  if (entry.failed) return nullptr;
+  if (entry.failed) {
+    return nullptr;
+  }
   const Size drawn = FitPicture(*entry.size, box);
-  if (drawn.width <= 0 || drawn.height <= 0) return nullptr;
+  if (drawn.width <= 0 || drawn.height <= 0) {
+    return nullptr;
+  }
   const auto key = std::make_tuple(drawn.width, drawn.height, turned);
-  if (const auto it = entry.scaled.find(key); it != entry.scaled.end()) return it->second.get();
+  if (const auto it = entry.scaled.find(key); it != entry.scaled.end()) {
+    return it->second.get();
+  }
 
   const int denom = ReducedScale(*entry.size, drawn);
   auto decoded = entry.decoded.find(denom);

@@ -8,7 +8,9 @@ namespace forms {
 
 void ProgressBar::SetRange(int min, int max) {
   max = std::max(min, max);
-  if (min == min_ && max == max_) return;
+  if (min == min_ && max == max_) {
+    return;
+  }
   min_ = min;
   max_ = max;
   position_ = std::clamp(position_, min_, max_);
@@ -17,7 +19,9 @@ void ProgressBar::SetRange(int min, int max) {
 
 void ProgressBar::SetPosition(int position) {
   position = std::clamp(position, min_, max_);
-  if (position == position_) return;
+  if (position == position_) {
+    return;
+  }
   position_ = position;
   Invalidate();
 }

@@ -10,10 +10,14 @@ constexpr int kCaptionLeft = kRadioSize + 5;
 }
 
 void RadioButton::SetChecked(bool checked) {
-  if (checked == checked_) return;
+  if (checked == checked_) {
+    return;
+  }
   checked_ = checked;
   Invalidate();
-  if (!checked || !Parent()) return;
+  if (!checked || !Parent()) {
+    return;
+  }
   for (const auto& sibling : Parent()->Children()) {
     if (auto* radio = dynamic_cast<RadioButton*>(sibling.get()); radio && radio != this) {
       radio->SetChecked(false);

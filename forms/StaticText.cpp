@@ -6,7 +6,9 @@
 namespace forms {
 
 void StaticText::SetFrame(BevelCut outer, BevelCut inner, bool border) {
-  if (outer == bevel_outer_ && inner == bevel_inner_ && border == border_) return;
+  if (outer == bevel_outer_ && inner == bevel_inner_ && border == border_) {
+    return;
+  }
   bevel_outer_ = outer;
   bevel_inner_ = inner;
   border_ = border;
@@ -14,13 +16,17 @@ void StaticText::SetFrame(BevelCut outer, BevelCut inner, bool border) {
 }
 
 void StaticText::SetAlignment(Alignment alignment) {
-  if (alignment == alignment_) return;
+  if (alignment == alignment_) {
+    return;
+  }
   alignment_ = alignment;
   Invalidate();
 }
 
 void StaticText::Refit() {
-  if (!auto_size_ || Loading()) return;
+  if (!auto_size_ || Loading()) {
+    return;
+  }
   const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
   const Size text = MeasureText(Text(), GetFont());
   SetBounds({Left(), Top(), text.width + frame, text.height + frame});

@@ -14,7 +14,9 @@ namespace forms {
 // ---- Edges and bevels
 
 Rect DrawEdge(Canvas& canvas, const Rect& rect, BevelCut cut, int width) {
-  if (cut == BevelCut::None) return rect;
+  if (cut == BevelCut::None) {
+    return rect;
+  }
   const Color top_left = cut == BevelCut::Raised ? kButtonHighlight : kButtonShadow;
   const Color bottom_right = cut == BevelCut::Raised ? kButtonShadow : kButtonHighlight;
   Rect r = rect;
@@ -72,7 +74,9 @@ void DrawGroupFrame(Canvas& canvas, const Rect& rect, std::string_view caption, 
   const int line_y = rect.y + text.height / 2;
   const Rect etched{rect.x, line_y, rect.width, rect.Bottom() - line_y};
   DrawBevel(canvas, etched, BevelShape::Box, BevelCut::Lowered);
-  if (caption.empty()) return;
+  if (caption.empty()) {
+    return;
+  }
   const Rect label{rect.x + 6, rect.y, std::min(text.width + 4, rect.width - 12), text.height};
   canvas.FillRect(label, background);
   canvas.DrawText({label.x + 2, label.y, label.width - 2, label.height}, caption, font, {});
@@ -140,7 +144,9 @@ void DrawVerticalProgress(Canvas& canvas, const Rect& rect, double fraction) {
   canvas.HLine(rect.x, rect.Right(), rect.Bottom() - 1, kButtonHighlight);
   canvas.VLine(rect.Right() - 1, rect.y, rect.Bottom(), kButtonHighlight);
   const Rect area{rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4};
-  if (area.Empty()) return;
+  if (area.Empty()) {
+    return;
+  }
   const int filled = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * area.height);
   const int block = std::max(2, area.width * 2 / 3);
   constexpr int kGap = 2;
@@ -164,9 +170,13 @@ Rect MenuItemRect(std::string_view caption) {
 
 void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed) {
   canvas.FillRect(bar, kButtonFace);
-  if (caption.empty()) return;
+  if (caption.empty()) {
+    return;
+  }
   const Rect item = MenuItemRect(caption).Translated(bar.x, bar.y);
-  if (pressed) DrawEdge(canvas, item, BevelCut::Lowered, 1);
+  if (pressed) {
+    DrawEdge(canvas, item, BevelCut::Lowered, 1);
+  }
   const int shift = pressed ? 1 : 0;
   canvas.DrawText(item.Translated(shift, shift), caption, kMenuFont,
                   {.alignment = Alignment::Center, .center_vertically = true});

@@ -14,19 +14,29 @@ Timer::~Timer() {
 }
 
 void Timer::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
+  if (enabled == enabled_) {
+    return;
+  }
   enabled_ = enabled;
-  if (enabled_) Restart();
+  if (enabled_) {
+    Restart();
+  }
 }
 
 void Timer::SetInterval(Millis interval) {
-  if (interval == interval_) return;
+  if (interval == interval_) {
+    return;
+  }
   interval_ = interval;
-  if (enabled_) Restart();
+  if (enabled_) {
+    Restart();
+  }
 }
 
 std::optional<Millis> Timer::Due() const {
-  if (!enabled_ || interval_ <= 0) return std::nullopt;
+  if (!enabled_ || interval_ <= 0) {
+    return std::nullopt;
+  }
   return due_;
 }
 
@@ -36,7 +46,9 @@ void Timer::Restart() {
 
 void Timer::Fire(Millis now) {
   due_ = now + interval_;
-  if (handler_) handler_(*this);
+  if (handler_) {
+    handler_(*this);
+  }
 }
 
 }  // namespace forms

@@ -9,7 +9,9 @@ namespace forms {
 std::optional<Millis> TimerQueue::NextDue() const {
   std::optional<Millis> next;
   for (const Timer* timer : timers_) {
-    if (const auto due = timer->Due(); due && (!next || *due < *next)) next = due;
+    if (const auto due = timer->Due(); due && (!next || *due < *next)) {
+      next = due;
+    }
   }
   return next;
 }
@@ -18,14 +20,20 @@ void TimerQueue::RunDue(const std::function<void(const std::function<void()>&)>&
   const Millis now = clock_.Now();
   std::vector<Timer*> due;
   for (Timer* timer : timers_) {
-    if (const auto at = timer->Due(); at && *at <= now) due.push_back(timer);
+    if (const auto at = timer->Due(); at && *at <= now) {
+      due.push_back(timer);
+    }
   }
   std::stable_sort(due.begin(), due.end(),
                    [](const Timer* a, const Timer* b) { return *a->Due() < *b->Due(); });
   for (Timer* timer : due) {
     // An earlier tick may have destroyed, stopped or restarted this timer.
-    if (!Holds(timer)) continue;
-    if (const auto at = timer->Due(); !at || *at > now) continue;
+    if (!Holds(timer)) {
+      continue;
+    }
+    if (const auto at = timer->Due(); !at || *at > now) {
+      continue;
+    }
     run([this, timer] { timer->Fire(clock_.Now()); });
   }
 }

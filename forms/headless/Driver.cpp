@@ -37,13 +37,16 @@ void Driver::RequestClose(Form& form) {
 // ---- Acting at once
 
 void Driver::MoveNow(Form& form, Point client) {
-  if (HeadlessWindow* window = WindowOf(form))
+  if (HeadlessWindow* window = WindowOf(form)) {
     window->Client().OnPointerMove(ToSurface(form, client));
+  }
 }
 
 void Driver::ClickNow(Form& form, Point client) {
   HeadlessWindow* window = WindowOf(form);
-  if (!window) return;
+  if (!window) {
+    return;
+  }
   const Point at = ToSurface(form, client);
   window->Client().OnPointerMove(at);
   window->Client().OnButton(at, true);
@@ -52,7 +55,9 @@ void Driver::ClickNow(Form& form, Point client) {
 
 void Driver::ClickMenuNow(Form& form) {
   HeadlessWindow* window = WindowOf(form);
-  if (!window || !form.Menu()) return;
+  if (!window || !form.Menu()) {
+    return;
+  }
   const Rect item = MenuItemRect(form.Menu()->Caption());
   const Point at{item.x + item.width / 2, item.y + item.height / 2};
   window->Client().OnPointerMove(at);
@@ -61,7 +66,9 @@ void Driver::ClickMenuNow(Form& form) {
 }
 
 void Driver::CloseNow(Form& form) {
-  if (HeadlessWindow* window = WindowOf(form)) window->Client().OnCloseRequest();
+  if (HeadlessWindow* window = WindowOf(form)) {
+    window->Client().OnCloseRequest();
+  }
 }
 
 // ---- Running

@@ -40,12 +40,16 @@ void HeadlessWindow::Present(std::span<const Rect> damage) {
 void HeadlessWindow::Show() {
   mapped_ = true;
   display_.ToTop(this);
-  if (spec_.kind != WindowKind::Popup) display_.Focus(this);
+  if (spec_.kind != WindowKind::Popup) {
+    display_.Focus(this);
+  }
 }
 
 void HeadlessWindow::Hide() {
   mapped_ = false;
-  if (display_.focused_ == this) display_.focused_ = nullptr;
+  if (display_.focused_ == this) {
+    display_.focused_ = nullptr;
+  }
 }
 
 void HeadlessWindow::Raise() {
@@ -53,16 +57,21 @@ void HeadlessWindow::Raise() {
 }
 
 void HeadlessWindow::Activate() {
-  if (mapped_ && spec_.kind != WindowKind::Popup) display_.Focus(this);
+  if (mapped_ && spec_.kind != WindowKind::Popup) {
+    display_.Focus(this);
+  }
 }
 
 Color HeadlessWindow::PixelAt(Point surface) const {
   const int width = cairo_image_surface_get_width(surface_);
   const int height = cairo_image_surface_get_height(surface_);
-  if (surface.x < 0 || surface.y < 0 || surface.x >= width || surface.y >= height) return {};
+  if (surface.x < 0 || surface.y < 0 || surface.x >= width || surface.y >= height) {
+    return {};
+  }
   cairo_surface_flush(surface_);
   const unsigned char* row =
-      cairo_image_surface_get_data(surface_) + surface.y * cairo_image_surface_get_stride(surface_);
+      cairo_image_surface_get_data(surface_) +
+      static_cast<std::ptrdiff_t>(surface.y) * cairo_image_surface_get_stride(surface_);
   const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[surface.x];
   return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
           static_cast<std::uint8_t>(pixel)};
@@ -93,7 +102,9 @@ std::unique_ptr<NativeWindow> HeadlessDisplay::CreateWindow(const WindowSpec& sp
 
 void HeadlessDisplay::Remove(HeadlessWindow* window) {
   std::erase(stack_, window);
-  if (focused_ == window) focused_ = nullptr;
+  if (focused_ == window) {
+    focused_ = nullptr;
+  }
 }
 
 void HeadlessDisplay::ToTop(HeadlessWindow* window) {
@@ -124,7 +135,9 @@ void HeadlessDisplay::Wait(std::optional<Millis> deadline) {
   if (advance_until_) {
     const Millis target = deadline ? std::min(*deadline, *advance_until_) : *advance_until_;
     clock_.Set(std::max(clock_.Now(), target));
-    if (clock_.Now() >= *advance_until_) advance_until_.reset();
+    if (clock_.Now() >= *advance_until_) {
+      advance_until_.reset();
+    }
     last_step_at_ = clock_.Now();
     return;
   }

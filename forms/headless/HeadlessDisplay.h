@@ -101,7 +101,7 @@ class HeadlessDisplay final : public Display {
   std::deque<std::function<void()>> steps_;
   std::optional<Millis> advance_until_;
   Millis last_step_at_ = 0;
-  Millis idle_limit_ = 10 * 60 * 1000;
+  Millis idle_limit_ = Millis{10} * 60 * 1000;
   std::string app_title_;
   const IconImage* app_icon_ = nullptr;
   std::vector<HeadlessWindow*> stack_;

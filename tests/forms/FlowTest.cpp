@@ -45,7 +45,9 @@ class Main : public forms::Form {
   Dialog* dialog = nullptr;
   std::vector<std::string>* released = nullptr;
   ~Main() override {
-    if (released) released->push_back("main");
+    if (released) {
+      released->push_back("main");
+    }
   }
   void FormActivate() { ++activations; }
   void Tick(forms::Timer&) { ++ticks; }

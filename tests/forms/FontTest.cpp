@@ -26,7 +26,7 @@ TEST(Fonts, FamiliesFallBackToMetricCompatibleFonts) {
 
 TEST(Fonts, TextMeasuresCloseToTheDesignedSizes) {
   const struct {
-    const char* text;
+    const char* text = nullptr;
     forms::Font font;
     forms::Size designed;
   } cases[] = {

@@ -70,7 +70,7 @@ struct PointerTest : ::testing::Test {
 TEST_F(PointerTest, HitTestingPicksTheTopMostShowingControl) {
   const struct {
     forms::Point at;
-    const char* name;
+    const char* name = nullptr;
   } cases[] = {
       {{5, 5}, ""},            // only the hidden label is there
       {{30, 40}, "Link"},      // the later of two overlapping labels

@@ -12,7 +12,6 @@ using forms::Kind;
 class Any : public forms::Form {
  public:
   forms::Label* label = nullptr;
-  forms::Panel* panel = nullptr;
   static const forms::FormSpec<Any> kForm;
   static const forms::Node<Any> kLayout[];
 };
@@ -60,6 +59,7 @@ TEST(Create, RefusesABrokenTable) {
   forms_test::Harness h;
   EXPECT_THROW(forms::Create<Broken>(h.app), std::logic_error);
   EXPECT_TRUE(h.app.Forms().empty());
+  EXPECT_NE(forms::Create<Any>(h.app), nullptr);
 }
 
 constexpr forms::Font kFrameFont{.height = 13, .bold = true, .color = forms::kBlue};

@@ -39,7 +39,7 @@ TEST(FitPicture, KeepsTheAspectRatioAndCutsToWholePixels) {
 TEST(ReducedScale, DecodesSmallerOnlyWhenTheDrawnSizeIsAtMostHalf) {
   const struct {
     Size picture, drawn;
-    int denom;
+    int denom = 1;
   } cases[] = {
       {{596, 563}, {177, 167}, 2},                             // the title screen's photograph
       {{486, 640}, {85, 113}, 4},  {{100, 100}, {57, 57}, 1},  // more than half
@@ -64,7 +64,8 @@ constexpr forms::Color kSampleBlue{30, 60, 220};
 forms::Color SurfacePixel(cairo_surface_t* surface, int x, int y) {
   cairo_surface_flush(surface);
   const unsigned char* row =
-      cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+      cairo_image_surface_get_data(surface) +
+      static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
   const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
   return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
           static_cast<std::uint8_t>(pixel)};
@@ -90,7 +91,9 @@ TEST(Jpeg, BrokenStreamsFailWithoutEndingTheProgram) {
   const std::vector<unsigned char> good(forms_test::kSampleJpeg.begin(),
                                         forms_test::kSampleJpeg.end());
   std::vector<unsigned char> garbled = good;
-  for (std::size_t i = garbled.size() / 2; i < garbled.size() - 2; ++i) garbled[i] = 0xFF;
+  for (std::size_t i = garbled.size() / 2; i < garbled.size() - 2; ++i) {
+    garbled[i] = 0xFF;
+  }
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
@@ -142,8 +145,12 @@ TEST(Pictures, AreDrawnAtTheTopLeftOncePerAssetAndBrokenOnesPaintNothing) {
   const std::vector<unsigned char> broken(forms_test::kSampleJpeg.begin(),
                                           forms_test::kSampleJpeg.end() - 120);
   h.app.SetPictureSource([&broken](std::string_view name) {
-    if (name == "sample.jpg") return std::span<const unsigned char>(forms_test::kSampleJpeg);
-    if (name == "broken.jpg") return std::span<const unsigned char>(broken);
+    if (name == "sample.jpg") {
+      return std::span<const unsigned char>(forms_test::kSampleJpeg);
+    }
+    if (name == "broken.jpg") {
+      return std::span<const unsigned char>(broken);
+    }
     return std::span<const unsigned char>();
   });
   auto* first = forms::Create<Pictures>(h.app);
