@@ -50,7 +50,8 @@ Pixmap MakeMask(const X11Connection& connection, const IconImage& icon) {
   for (int y = 0; y < icon.height; ++y) {
     for (int x = 0; x < icon.width; ++x) {
       if ((icon.argb[static_cast<std::size_t>(y) * icon.width + x] >> 24) >= 0x80) {
-        bits[static_cast<std::size_t>(y) * row_bytes + x / 8] |= static_cast<char>(1 << (x % 8));
+        auto& byte = bits[static_cast<std::size_t>(y) * row_bytes + x / 8];
+        byte = static_cast<char>(static_cast<unsigned char>(byte) | (1U << (x % 8)));
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <sys/shm.h>
 
 #include <bit>
+#include <cstdint>
 
 #include "forms/x11/X11Connection.h"
 
@@ -61,7 +62,7 @@ bool X11Image::AttachShared(Size size) {
   segment_.shmaddr = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
   // Marked for removal at once: the segment goes away with its last user, even on a crash.
   shmctl(segment_.shmid, IPC_RMID, nullptr);
-  if (segment_.shmaddr == reinterpret_cast<char*>(-1)) {
+  if (reinterpret_cast<std::intptr_t>(segment_.shmaddr) == -1) {  // shmat failed
     XDestroyImage(image_);
     image_ = nullptr;
     return false;

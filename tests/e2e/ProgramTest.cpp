@@ -35,7 +35,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr auto kPatience = seconds(5);
-const std::string kTitle = "Тест по глаголам русского языка";
+constexpr char kTitle[] = "Тест по глаголам русского языка";
 constexpr forms::Size kTitleScreen{545, 378};
 constexpr Rect kPurposeBox{208, 216, 329, 153};  // where the purpose text scrolls
 constexpr forms::Millis kFadeIn = 2500;
@@ -102,8 +102,8 @@ TEST(Program, TitleScreenWindowForWindowManagers) {
   const auto size = x.NormalHints(w);
   ASSERT_TRUE(size.has_value());
   EXPECT_EQ(size->flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
-  EXPECT_EQ(forms::Size(size->min_width, size->min_height), kTitleScreen);
-  EXPECT_EQ(forms::Size(size->max_width, size->max_height), kTitleScreen);
+  EXPECT_EQ((forms::Size{size->min_width, size->min_height}), kTitleScreen);
+  EXPECT_EQ((forms::Size{size->max_width, size->max_height}), kTitleScreen);
 
   // The globe as the window icon, the book on the leader that stands for the program.
   const auto icon = x.Longs(w, "_NET_WM_ICON");

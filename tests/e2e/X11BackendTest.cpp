@@ -32,7 +32,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr auto kPatience = seconds(5);
-const std::string kTitle = probe::kApplicationTitle;
+constexpr const char* kTitle = probe::kApplicationTitle;
 
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".png"))
@@ -96,25 +96,25 @@ std::vector<std::uint32_t> IconCardinals(probe::IconShape shape) {
 class BareServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    png_ = new std::string(TempPath("x11-probe"));
-    session_ = new ProbeSession(std::nullopt, *png_);
+    shared_png = new std::string(TempPath("x11-probe"));
+    shared_session = new ProbeSession(std::nullopt, *shared_png);
   }
   static void TearDownTestSuite() {
-    delete session_;
-    std::filesystem::remove(*png_);
-    delete png_;
+    delete shared_session;
+    std::filesystem::remove(*shared_png);
+    delete shared_png;
   }
-  void SetUp() override { ASSERT_NE(session_->window, 0U) << session_->probe.Stderr(); }
+  void SetUp() override { ASSERT_NE(shared_session->window, 0U) << shared_session->probe.Stderr(); }
 
-  static XClient& X() { return *session_->x; }
-  static ::Window Window() { return session_->window; }
+  static XClient& X() { return *shared_session->x; }
+  static ::Window Window() { return shared_session->window; }
 
-  static ProbeSession* session_;
-  static std::string* png_;
+  static ProbeSession* shared_session;
+  static std::string* shared_png;
 };
 
-ProbeSession* BareServer::session_ = nullptr;
-std::string* BareServer::png_ = nullptr;
+ProbeSession* BareServer::shared_session = nullptr;
+std::string* BareServer::shared_png = nullptr;
 
 TEST_F(BareServer, WindowIsCentredAtItsExactSize) {
   EXPECT_EQ(X().ClientRect(Window()), kCentred);
@@ -134,7 +134,7 @@ TEST_F(BareServer, FormWindowPropertiesForWindowManagers) {
             std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
   EXPECT_EQ(x.AtomNames(w, "WM_PROTOCOLS"),
             (std::vector<std::string>{"WM_DELETE_WINDOW", "_NET_WM_PING"}));
-  EXPECT_EQ(x.Longs(w, "_NET_WM_PID"), std::vector<long>{session_->probe.Pid()});
+  EXPECT_EQ(x.Longs(w, "_NET_WM_PID"), std::vector<long>{shared_session->probe.Pid()});
   EXPECT_FALSE(x.Text(w, "WM_CLIENT_MACHINE").value_or("").empty());
   EXPECT_TRUE(x.Text(w, "WM_LOCALE_NAME").has_value());
   EXPECT_EQ(x.TransientFor(w), 0U);
@@ -152,7 +152,7 @@ TEST_F(BareServer, FormWindowPropertiesForWindowManagers) {
 
 TEST_F(BareServer, EveryWindowPointsAtAnUnmappedLeaderNamedAfterTheApplication) {
   XClient& x = X();
-  const ::Window leader = session_->Leader();
+  const ::Window leader = shared_session->Leader();
   ASSERT_NE(leader, 0U);
   ASSERT_NE(leader, Window());
   const auto hints = x.WmHints(Window());
@@ -167,7 +167,7 @@ TEST_F(BareServer, EveryWindowPointsAtAnUnmappedLeaderNamedAfterTheApplication) 
   EXPECT_EQ(x.Class(leader).second, "VerbQuiz");
   EXPECT_EQ(x.Longs(leader, "WM_CLIENT_LEADER"), std::vector<long>{static_cast<long>(leader)});
   EXPECT_EQ(Low32(x.Longs(leader, "_NET_WM_ICON")), IconCardinals(probe::IconShape::Square));
-  EXPECT_EQ(x.ViewableWindowsOf(session_->probe.Pid()), std::vector<::Window>{Window()});
+  EXPECT_EQ(x.ViewableWindowsOf(shared_session->probe.Pid()), std::vector<::Window>{Window()});
 }
 
 TEST_F(BareServer, WindowIconInBothForms) {
@@ -196,7 +196,7 @@ TEST_F(BareServer, WindowIconInBothForms) {
 }
 
 TEST_F(BareServer, ScreenShowsExactlyThePaintedPixels) {
-  const Image painted = Image::ReadPng(*png_);
+  const Image painted = Image::ReadPng(*shared_png);
   ASSERT_EQ(painted.Size(), probe::kWindowSize);
   // The independent check that the picture itself is right (byte order above all).
   for (int i = 0; i < probe::kBlocks.width / probe::kBlockSide; ++i) {
@@ -226,7 +226,7 @@ TEST_F(BareServer, ScreenShowsExactlyThePaintedPixels) {
 
 TEST_F(BareServer, PointerAndFocusAreReportedInWindowCoordinates) {
   XClient& x = X();
-  Process& probe = session_->probe;
+  Process& probe = shared_session->probe;
   EXPECT_EQ(x.FocusedWindow(), Window());
   EXPECT_TRUE(probe.WaitForOutput("main focus\n", kPatience));
 

@@ -86,13 +86,13 @@ void MeasureIdle(const e2e::Xvfb& xvfb, e2e::XClient& x, int seconds) {
   e2e::Process probe({X11_PROBE_PATH}, {{"DISPLAY", xvfb.Name()}});
   x.WaitForWindow(probe.Pid(), milliseconds(5000));
   std::this_thread::sleep_for(milliseconds(500));  // past the start-up
-  const long hz = sysconf(_SC_CLK_TCK);
+  const auto hz = static_cast<double>(sysconf(_SC_CLK_TCK));
   const long probe_before = CpuTicks(probe.Pid());
   const long server_before = CpuTicks(xvfb.Pid());
   const long switches_before = ContextSwitches(probe.Pid());
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const double probe_cpu = double(CpuTicks(probe.Pid()) - probe_before) / hz;
-  const double server_cpu = double(CpuTicks(xvfb.Pid()) - server_before) / hz;
+  const double probe_cpu = static_cast<double>(CpuTicks(probe.Pid()) - probe_before) / hz;
+  const double server_cpu = static_cast<double>(CpuTicks(xvfb.Pid()) - server_before) / hz;
   const long switches = ContextSwitches(probe.Pid()) - switches_before;
   std::printf("idle over %d s with the 120 ms timer:\n", seconds);
   std::printf("  probe: %.2f s CPU (%.2f %%), %.1f context switches/s\n", probe_cpu,

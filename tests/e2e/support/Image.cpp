@@ -1,5 +1,6 @@
 #include "tests/e2e/support/Image.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace e2e {
@@ -51,7 +52,8 @@ std::uint32_t Image::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= size.width || y >= size.height) return 0;
   cairo_surface_flush(surface_);
   const unsigned char* row =
-      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+      cairo_image_surface_get_data(surface_) +
+      static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
   return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
@@ -59,8 +61,8 @@ void Image::SetPixel(int x, int y, std::uint32_t rgb) {
   const forms::Size size = Size();
   if (x < 0 || y < 0 || x >= size.width || y >= size.height) return;
   cairo_surface_flush(surface_);
-  unsigned char* row =
-      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  unsigned char* row = cairo_image_surface_get_data(surface_) +
+                       static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
   reinterpret_cast<std::uint32_t*>(row)[x] = rgb & 0xFFFFFF;
   cairo_surface_mark_dirty(surface_);
 }
