@@ -57,13 +57,13 @@ enum class WindowKind {
 
 struct WindowSpec {
   WindowKind kind = WindowKind::Normal;
-  std::string title;                     // the title-bar text; forms of the screens leave it empty
-  Size size;                             // the painted area: menu bar plus client area
-  bool title_bar_buttons = false;        // window menu and close button (never minimise/maximise)
-  NativeWindow* transient_for = nullptr; // the form below a modal one; the owner of a popup
-  std::optional<Point> position;         // top-left of the painted area on the screen, or relative
-                                         // to transient_for for a popup; none: centre on the desktop
-  const IconImage* icon = nullptr;       // the window icon, or none
+  std::string title;                      // the title-bar text; forms of the screens leave it empty
+  Size size;                              // the painted area: menu bar plus client area
+  bool title_bar_buttons = false;         // window menu and close button (never minimise/maximise)
+  NativeWindow* transient_for = nullptr;  // the form below a modal one; the owner of a popup
+  std::optional<Point> position;          // top-left of the painted area on the screen, or relative
+                                  // to transient_for for a popup; none: centre on the desktop
+  const IconImage* icon = nullptr;  // the window icon, or none
 };
 
 class NativeWindow {
