@@ -158,9 +158,14 @@ void Control::SetFontInternal(const Font& old) {
     return;
   }
   FontShapeChanged();
+  NotifyInheritedFontShape();
+}
+
+void Control::NotifyInheritedFontShape() {
   for (const auto& child : children_) {
     if (child->parent_font_) {
       child->FontShapeChanged();
+      child->NotifyInheritedFontShape();
     }
   }
 }

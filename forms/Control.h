@@ -108,6 +108,7 @@ class Control : public Component {
 
  private:
   void SetFontInternal(const Font& old);  // after a change of the font in use
+  void NotifyInheritedFontShape();        // descendants that take this font re-fit
 
   Control* parent_ = nullptr;
   std::vector<std::unique_ptr<Control>> children_;

@@ -114,11 +114,13 @@ TEST_F(FlowTest, ModalDisplayDisablesTheOthersRunsANestedLoopAndRestoresFocus) {
     EXPECT_EQ(main->dialog->activations, 1);
     EXPECT_EQ(main->ticks, 3);  // the disabled form goes on ticking
     EXPECT_EQ(h.display.Windows().back()->Spec().kind, forms::WindowKind::Modal);
+    main->Window()->Raise();             // as a window manager would on a click
     h.driver.ClickNow(*main, {10, 10});  // a disabled form takes no click ...
     h.driver.CloseNow(*main);            // ... and no close request
   });
   h.driver.Then([&] {
     EXPECT_EQ(main->clicks, 1);
+    EXPECT_EQ(h.display.Windows().back(), main->dialog->Window());  // the press raised it
     EXPECT_TRUE(main->Visible());
     h.driver.ClickNow(*main->dialog, {10, 10});  // "Done"
   });
@@ -132,6 +134,28 @@ TEST_F(FlowTest, ModalDisplayDisablesTheOthersRunsANestedLoopAndRestoresFocus) {
   });
   h.driver.Advance(1000);  // focus-in reports of the re-activated window have come and gone
   h.driver.RequestClose(*main);
+  h.driver.Run();
+}
+
+TEST_F(FlowTest, ADoubleClickOpensOneModalFormAndTheSecondClickIsDropped) {
+  h.driver.Then([&] {
+    h.driver.ClickNow(*main, {10, 10});
+    h.driver.ClickNow(*main, {10, 10});
+  });
+  h.driver.Then([&] {
+    EXPECT_EQ(main->clicks, 1);
+    EXPECT_EQ(main->OwnedForms().size(), 1u);
+    // The same on the modal form: the first click closes it, the second finds it hidden.
+    h.driver.ClickNow(*main->dialog, {10, 10});
+    h.driver.ClickNow(*main->dialog, {10, 10});
+  });
+  h.driver.Advance(100);
+  h.driver.Then([&] {
+    EXPECT_EQ(main->clicks, 1);
+    EXPECT_TRUE(main->returned);
+    EXPECT_TRUE(main->Enabled());
+    h.app.Terminate();
+  });
   h.driver.Run();
 }
 
