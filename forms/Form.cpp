@@ -87,10 +87,10 @@ Form::Form() : events_(std::make_unique<Events>(*this)), client_(std::make_uniqu
 
 Form::~Form() {
   ReleaseOwned();
-  native_.reset();
   if (app_) {
-    app_->Unregister(this);
+    app_->Unregister(this);  // first: a hint popup on this form goes before its owner window
   }
+  native_.reset();
 }
 
 // ---- Building
@@ -233,16 +233,16 @@ void Form::Hide() {
   if (!visible_) {
     return;
   }
+  visible_ = false;
+  app_->FormHidden(*this);  // first: a hint popup on this form goes before its owner window
   if (native_) {
     position_ = native_->Position();
   }
   native_.reset();
-  visible_ = false;
   damage_.clear();
   hovered_ = pressed_ = nullptr;
   menu_pressed_ = false;
   cursor_ = Cursor::Arrow;
-  app_->FormHidden(*this);
 }
 
 void Form::Close() {
