@@ -245,6 +245,24 @@ TEST_F(BareServer, PointerAndFocusAreReportedInWindowCoordinates) {
   EXPECT_TRUE(probe.WaitForOutput("main leave\n", kPatience));
 }
 
+TEST_F(BareServer, CursorFollowsTheRequestedShape) {
+  XClient& x = X();
+  const Rect area = x.ClientRect(Window());
+  x.MovePointer(area.x + 100, area.y + 100);
+  shared_session->Command("hand");
+  const auto hand = [&] {
+    const std::string name = x.CursorName();
+    return name == "pointer" || name == "hand2";
+  };
+  EXPECT_TRUE(PollUntil(hand, kPatience)) << x.CursorName();
+  shared_session->Command("arrow");
+  EXPECT_TRUE(PollUntil([&] { return !hand(); }, kPatience)) << x.CursorName();
+}
+
+TEST_F(BareServer, AnswersWindowManagerPings) {
+  EXPECT_TRUE(X().Ping(Window(), kPatience));
+}
+
 // ---------------------------------------------------------------------------------------
 // How a run ends.
 
@@ -383,6 +401,8 @@ TEST_P(UnderWindowManager, FixedSizeFrameCentredOnTheScreen) {
   EXPECT_EQ(client.height, probe::kWindowSize.height);
   EXPECT_NEAR(frame.x + frame.width / 2.0, Xvfb::kWidth / 2.0, 1.0) << "frame " << frame.x;
   EXPECT_NEAR(frame.y + frame.height / 2.0, Xvfb::kHeight / 2.0, 1.0) << "frame " << frame.y;
+  // The window manager's focus reaches the library (its activation rule depends on it).
+  EXPECT_TRUE(session.probe.WaitForOutput("main focus\n", kPatience));
 
   const auto actions = x.AtomNames(session.window, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end());

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <sstream>
@@ -230,6 +231,14 @@ forms::Rect XClient::FrameRect(::Window window) const {
   return focus;
 }
 
+std::string XClient::CursorName() const {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (cursor == nullptr) return {};
+  std::string name = cursor->name != nullptr ? cursor->name : "";
+  XFree(cursor);
+  return name;
+}
+
 Image XClient::Screenshot(forms::Rect area) const {
   XImage* shot = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
@@ -293,6 +302,37 @@ void XClient::SendCloseRequest(::Window window) const {
 void XClient::Iconify(::Window window) const {
   XIconifyWindow(display_, window, DefaultScreen(display_));
   Sync();
+}
+
+bool XClient::Ping(::Window window, std::chrono::milliseconds timeout) const {
+  const Atom protocols = AtomFor("WM_PROTOCOLS");
+  const Atom ping = AtomFor("_NET_WM_PING");
+  constexpr long kStamp = 4242;  // the answer must carry it back
+  XSelectInput(display_, root_, SubstructureNotifyMask);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(ping);
+  event.xclient.data.l[1] = kStamp;
+  event.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  Sync();
+  const auto answered = [&] {
+    XEvent reply;
+    while (XCheckTypedWindowEvent(display_, root_, ClientMessage, &reply)) {
+      const auto& message = reply.xclient;
+      if (message.message_type == protocols && message.data.l[0] == static_cast<long>(ping) &&
+          message.data.l[1] == kStamp && message.data.l[2] == static_cast<long>(window)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const bool result = PollUntil(answered, timeout);
+  XSelectInput(display_, root_, NoEventMask);
+  return result;
 }
 
 }  // namespace e2e

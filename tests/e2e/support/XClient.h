@@ -75,6 +75,9 @@ class XClient {
   // the window itself.
   forms::Rect FrameRect(::Window window) const;
   ::Window FocusedWindow() const;
+  // The name of the cursor shown now (XFixes): "pointer", "left_ptr"... for themed cursors,
+  // empty for a core font cursor.
+  std::string CursorName() const;
 
   // ---- Pixels
   Image Screenshot(forms::Rect area) const;  // of the screen as shown; area in root coordinates
@@ -88,6 +91,8 @@ class XClient {
   void Keys(const std::string& combination) const;
   void SendCloseRequest(::Window window) const;  // WM_DELETE_WINDOW in WM_PROTOCOLS
   void Iconify(::Window window) const;           // WM_CHANGE_STATE to IconicState
+  // Sends _NET_WM_PING as a window manager does and waits for the answer on the root window.
+  bool Ping(::Window window, std::chrono::milliseconds timeout) const;
   void Sync() const;
 
  private:
