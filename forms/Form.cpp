@@ -240,7 +240,7 @@ void Form::Hide() {
   }
   native_.reset();
   damage_.clear();
-  hovered_ = pressed_ = nullptr;
+  pressed_ = nullptr;
   menu_pressed_ = false;
   cursor_ = Cursor::Arrow;
 }
@@ -268,7 +268,7 @@ void Form::SetEnabled(bool enabled) {
     return;
   }
   // A disabled form shows no hover state and no hand cursor.
-  hovered_ = pressed_ = nullptr;
+  pressed_ = nullptr;
   menu_pressed_ = false;
   if (cursor_ != Cursor::Arrow && native_) {
     native_->SetCursor(Cursor::Arrow);
@@ -279,13 +279,13 @@ void Form::SetEnabled(bool enabled) {
 // ---- Painting
 
 void Form::InvalidateClient(const Rect& client) {
-  if (!native_) {
-    return;
-  }
   const Point origin = ClientOrigin();
-  Rect damage = client.Translated(origin.x, origin.y)
-                    .Intersect({origin.x, origin.y, client_size_.width, client_size_.height});
-  if (damage.Empty()) {
+  AddDamage(client.Translated(origin.x, origin.y)
+                .Intersect({origin.x, origin.y, client_size_.width, client_size_.height}));
+}
+
+void Form::AddDamage(Rect damage) {
+  if (!native_ || damage.Empty()) {
     return;
   }
   // Overlapping damage merges into one rectangle, so the list stays short.
@@ -382,19 +382,25 @@ void Form::PointerMove(Point surface) {
     cursor_ = cursor;
     native_->SetCursor(cursor);
   }
-  hovered_ = hit;
   app_->PointerOver(*this, hit, surface);
 }
 
 void Form::PointerLeave() {
-  hovered_ = nullptr;
-  app_->CancelHint();
+  app_->ForgetHint();
+}
+
+void Form::SetMenuPressed(bool pressed) {
+  if (pressed == menu_pressed_) {
+    return;
+  }
+  menu_pressed_ = pressed;
+  AddDamage(MenuItemRect());
 }
 
 void Form::Button(Point surface, bool pressed) {
   if (!enabled_) {
     if (pressed) {
-      app_->RaiseModal();
+      app_->RaiseModal();  // a press on a form under a modal one brings the modal one forward
     }
     return;
   }
@@ -403,38 +409,21 @@ void Form::Button(Point surface, bool pressed) {
   }
   app_->CancelHint();
   const Point origin = ClientOrigin();
-  if (surface.y < origin.y) {
-    const bool over_item = menu_ && OverMenuItem(surface);
-    if (pressed) {
-      menu_pressed_ = over_item;
-      if (over_item) {
-        damage_.push_back(forms::MenuItemRect(menu_->Caption()));
-      }
-      return;
-    }
-    const bool click = menu_pressed_ && over_item;
-    if (menu_pressed_) {
-      damage_.push_back(forms::MenuItemRect(menu_->Caption()));
-    }
-    menu_pressed_ = false;
-    pressed_ = nullptr;
-    if (click) {
-      menu_->Click();
-    }
-    return;
-  }
-  Control* hit = ControlAt({surface.x - origin.x, surface.y - origin.y});
+  const bool on_menu = surface.y < origin.y;
+  Control* hit = on_menu ? nullptr : ControlAt({surface.x - origin.x, surface.y - origin.y});
   if (pressed) {
     pressed_ = hit;
+    SetMenuPressed(on_menu && OverMenuItem(surface));
     return;
   }
-  if (menu_pressed_) {
-    damage_.push_back(forms::MenuItemRect(menu_->Caption()));
-  }
-  menu_pressed_ = false;
-  Control* target = pressed_;
+  // A click is a press and a release on the same control or on the menu item.
+  const bool menu_click = menu_pressed_ && OverMenuItem(surface);
+  Control* target = pressed_ == hit ? hit : nullptr;
   pressed_ = nullptr;
-  if (target && target == hit) {
+  SetMenuPressed(false);
+  if (menu_click) {
+    menu_->Click();
+  } else if (target) {
     target->Click();
   }
 }

@@ -127,6 +127,8 @@ class Form : public Owner {
   void Button(Point surface, bool pressed);
   bool OverMenuItem(Point surface) const;
   Rect MenuItemRect() const;
+  void SetMenuPressed(bool pressed);
+  void AddDamage(Rect surface);
 
   Application* app_ = nullptr;
   Owner* owner_ = nullptr;
@@ -152,8 +154,7 @@ class Form : public Owner {
 
   std::vector<Rect> damage_;  // surface coordinates
   std::vector<Rect> last_presented_;
-  Control* hovered_ = nullptr;
-  Control* pressed_ = nullptr;
+  Control* pressed_ = nullptr;  // the control a press went down on, until the release
   bool menu_pressed_ = false;
   Cursor cursor_ = Cursor::Arrow;
 };

@@ -152,3 +152,39 @@ TEST_F(PointerTest, RadioButtonsOfOneParentFormAGroup) {
 }
 
 }  // namespace
+
+class WithMenu : public forms::Form {
+ public:
+  int menu_clicks = 0;
+  int label_clicks = 0;
+  void MenuClick(forms::MenuItem&) { ++menu_clicks; }
+  void LabelClick(forms::Control&) { ++label_clicks; }
+  static const forms::FormSpec<WithMenu> kForm;
+  static const forms::Node<WithMenu> kLayout[];
+};
+inline constexpr forms::FormSpec<WithMenu> WithMenu::kForm = {
+    .client_size = {200, 100},
+    .menu = {.name = "N2", .caption = "Exit", .on_click = &WithMenu::MenuClick}};
+inline constexpr forms::Node<WithMenu> WithMenu::kLayout[] = {
+    {.kind = Kind::Label,
+     .name = "Label1",
+     .bounds = {0, 0, 200, 10},
+     .on_click = &WithMenu::LabelClick},
+};
+
+TEST(Menu, TheItemClicksAndTheClientAreaLiesBelowTheBar) {
+  forms_test::Harness h;
+  auto* form = forms::Create<WithMenu>(h.app);
+  form->Show();
+  h.driver.ClickMenu(*form);
+  h.driver.Click(*form, {5, 2});  // client coordinates: the label, just below the bar
+  h.driver.Then([&] {
+    auto& window = *dynamic_cast<forms::HeadlessWindow*>(form->Window());
+    window.Client().OnButton({5, 5}, true);  // pressed on the item, released off it
+    window.Client().OnButton({150, 5}, false);
+  });
+  h.driver.RunScript();
+  EXPECT_EQ(form->menu_clicks, 1);
+  EXPECT_EQ(form->label_clicks, 1);
+  EXPECT_EQ(h.driver.Pixel(*form, {150, -5}), forms::kButtonFace);  // the bar
+}
