@@ -1,0 +1,282 @@
+// The whole program in a real X server under a window manager, driven by real pointer input:
+// it waits for the start link, takes two attempts (all correct, then nothing chosen), and
+// leaves through "Выход". What is on screen is read by comparing screenshots with headless
+// renders of the same screens, which share the program's renderer pixel for pixel.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "engine/Quiz.h"
+#include "forms/Style.h"
+#include "forms/headless/Driver.h"
+#include "screens/Unit1.h"
+#include "screens/Unit3.h"
+#include "screens/Unit4.h"
+#include "tests/e2e/support/Poll.h"
+#include "tests/e2e/support/Process.h"
+#include "tests/e2e/support/WindowManager.h"
+#include "tests/e2e/support/XClient.h"
+#include "tests/e2e/support/Xvfb.h"
+
+namespace {
+
+using e2e::Image;
+using e2e::PollUntil;
+using std::chrono::seconds;
+
+constexpr auto kPatience = seconds(10);
+constexpr forms::Size kTitleSize{545, 378};
+constexpr forms::Size kInstructionsSize{673, 449 + forms::kMenuBarHeight};
+constexpr forms::Size kQuestionSize{610, 440};
+
+forms::Point Center(const forms::Rect& r) {
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// ---- What the screens look like, rendered headless in this process
+
+class References {
+ public:
+  References() {
+    app_.SetPictureSource(&assets::Find);
+    title_ = forms::Create<TForm1>(app_);
+    instructions_ = forms::Create<TForm3>(app_);
+    question_ = forms::Create<TForm4>(app_);
+    title_->Show();
+    instructions_->Show();
+    question_->Show();
+
+    driver_.Advance(2500);
+    Capture(*title_, title_->Label5->BoundsInClient(), start_link_);
+    for (int index = 1; index <= engine::kQuestionCount; ++index) {
+      driver_.Then([this, index] {
+        question_->Label2->SetText(std::string(engine::QuizState.QuestionText[index]));
+        question_->Label4->SetText("Вопрос №  " + std::to_string(index));
+      });
+      Capture(*question_, question_->Label2->BoundsInClient(), questions_);
+      Capture(*question_, question_->Label4->BoundsInClient(), numbers_);
+    }
+    driver_.RunScript();
+  }
+
+  // The result caption's box with `text` at every top of its cycle where the caption lies
+  // wholly inside the box, so that the whole text is compared.
+  std::vector<Image> ResultPositions(const std::string& text) {
+    std::vector<Image> positions;
+    const int lowest = instructions_->Panel2->Height() - instructions_->Label2->Height();
+    for (int top = 156; top >= 0; top -= 5) {
+      if (top > lowest) continue;
+      driver_.Then([this, text, top] {
+        instructions_->Label2->SetText(text);
+        instructions_->Label2->SetTop(top);
+      });
+      Capture(*instructions_, ResultBox(), positions);
+    }
+    driver_.RunScript();
+    return positions;
+  }
+
+  forms::Rect ResultBox() const { return instructions_->Panel2->BoundsInClient(); }
+  const Image& StartLink() const { return start_link_; }
+  const std::vector<Image>& Questions() const { return questions_; }  // by bank index - 1
+  const std::vector<Image>& Numbers() const { return numbers_; }      // by number - 1
+  const TForm1& Title() const { return *title_; }
+  const TForm3& Instructions() const { return *instructions_; }
+  const TForm4& Question() const { return *question_; }
+
+ private:
+  // A step that copies `area` of the form as painted so far.
+  void Capture(const forms::Form& form, forms::Rect area, std::vector<Image>& into) {
+    driver_.Then([this, &form, area, &into] { into.push_back(Crop(form, area)); });
+  }
+  void Capture(const forms::Form& form, forms::Rect area, Image& into) {
+    driver_.Then([this, &form, area, &into] { into = Crop(form, area); });
+  }
+  Image Crop(const forms::Form& form, forms::Rect area) const {
+    Image image({area.width, area.height});
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const forms::Color c = driver_.Pixel(form, {area.x + x, area.y + y});
+        image.SetPixel(x, y, (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+      }
+    }
+    return image;
+  }
+
+  forms::HeadlessDisplay display_;
+  forms::Application app_{display_};
+  forms::Driver driver_{display_, app_};
+  TForm1* title_ = nullptr;
+  TForm3* instructions_ = nullptr;
+  TForm4* question_ = nullptr;
+  Image start_link_;
+  std::vector<Image> questions_;
+  std::vector<Image> numbers_;
+};
+
+// ---- The program on screen
+
+class Session {
+ public:
+  Session()
+      : wm_(e2e::WindowManager::Kind::Openbox, xvfb_.Name()),
+        program_({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb_.Name()}}),
+        x_(std::make_unique<e2e::XClient>(xvfb_.Name())) {}
+  ~Session() { x_.reset(); }  // before the server goes
+
+  e2e::Process& Program() { return program_; }
+  const e2e::XClient& X() const { return *x_; }
+
+  // The program's viewable window whose painted area has `size`; 0 if none comes. With
+  // `other_than`, a window other than that one.
+  ::Window WaitForScreen(forms::Size size, ::Window other_than = 0) {
+    ::Window found = 0;
+    PollUntil(
+        [&] {
+          for (::Window window : x_->ViewableWindowsOf(program_.Pid())) {
+            const forms::Rect r = x_->ClientRect(window);
+            if (window != other_than && r.width == size.width && r.height == size.height) {
+              found = window;
+              return true;
+            }
+          }
+          return false;
+        },
+        kPatience, std::chrono::milliseconds(20));
+    return found;
+  }
+
+  bool Gone(::Window window) {
+    return PollUntil([&] { return !x_->Viewable(window); }, kPatience);
+  }
+
+  // `area` of a window's painted area, with `dy` for a menu bar above the client area.
+  Image Shot(::Window window, forms::Rect area, int dy = 0) const {
+    const forms::Rect r = x_->ClientRect(window);
+    return x_->Screenshot({r.x + area.x, r.y + area.y + dy, area.width, area.height});
+  }
+  // Waits until `area` shows one of `candidates`; its index, or none.
+  std::optional<std::size_t> WaitForOneOf(::Window window, forms::Rect area,
+                                          std::span<const Image> candidates, int dy = 0) {
+    std::optional<std::size_t> match;
+    PollUntil(
+        [&] {
+          const Image shot = Shot(window, area, dy);
+          for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (Image::CountDifferences(shot, candidates[i]) == 0) {
+              match = i;
+              return true;
+            }
+          }
+          return false;
+        },
+        kPatience, std::chrono::milliseconds(20));
+    return match;
+  }
+
+  void Click(::Window window, forms::Point at, int dy = 0) const {
+    const forms::Rect r = x_->ClientRect(window);
+    x_->Click(r.x + at.x, r.y + at.y + dy);
+  }
+
+ private:
+  e2e::Xvfb xvfb_;
+  e2e::WindowManager wm_;
+  e2e::Process program_;
+  std::unique_ptr<e2e::XClient> x_;
+};
+
+// Answers the ten questions of the attempt on `screen`: the correct option when `correctly`,
+// none otherwise. Each question is recognised on screen among the bank's ten.
+void AnswerAll(Session& session, References& refs, ::Window screen, bool correctly) {
+  const TForm4& layout = refs.Question();
+  const forms::RadioButton* options[] = {layout.RadioButton1, layout.RadioButton2,
+                                         layout.RadioButton3};
+  std::vector<std::size_t> asked;
+  for (int number = 1; number <= engine::kQuestionCount; ++number) {
+    SCOPED_TRACE("question " + std::to_string(number));
+    const auto shown_number = session.WaitForOneOf(screen, layout.Label4->BoundsInClient(),
+                                                   std::span(&refs.Numbers()[number - 1], 1));
+    ASSERT_TRUE(shown_number.has_value());
+    // The number and the question are presented one after the other: wait for a question
+    // other than the one before.
+    std::optional<std::size_t> index;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          index = session.WaitForOneOf(screen, layout.Label2->BoundsInClient(), refs.Questions());
+          return index && (asked.empty() || *index != asked.back());
+        },
+        kPatience));
+    asked.push_back(*index);
+    if (correctly) {
+      const auto& flags = engine::QuizState.OptionCorrect[*index + 1];
+      for (int option = 1; option <= 3; ++option) {
+        if (flags[option] == 1) {
+          // As a pupil would, see the option marked before clicking "ОК".
+          const forms::Rect button = options[option - 1]->BoundsInClient();
+          const Image unmarked = session.Shot(screen, button);
+          session.Click(screen, Center(button));
+          EXPECT_TRUE(PollUntil(
+              [&] { return Image::CountDifferences(session.Shot(screen, button), unmarked) > 0; },
+              kPatience));
+        }
+      }
+    }
+    session.Click(screen, Center(layout.StaticText1->BoundsInClient()));
+  }
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(std::unique(asked.begin(), asked.end()), asked.end()) << "a question came twice";
+}
+
+TEST(ProgramFlow, TwoAttemptsThenExit) {
+  References refs;
+  Session session;
+  const ::Window title = session.WaitForScreen(kTitleSize);
+  ASSERT_NE(title, 0U);
+  const TForm1& title_layout = refs.Title();
+  ASSERT_TRUE(session.WaitForOneOf(title, title_layout.Label5->BoundsInClient(),
+                                   std::span(&refs.StartLink(), 1)));
+  session.Click(title, Center(title_layout.Label5->BoundsInClient()));
+
+  const ::Window instructions = session.WaitForScreen(kInstructionsSize);
+  ASSERT_NE(instructions, 0U);
+  EXPECT_TRUE(session.Gone(title));
+  const TForm3& layout = refs.Instructions();
+  const forms::Point start = Center(layout.StaticText1->BoundsInClient());
+  const std::string first_result =
+      "Вы набрали 10 баллов\rОценка за тестирование по руссокуму языку - Отлично!";
+  const std::string second_result =
+      "Вы набрали 0 баллов\rОценка за тестирование по руссокуму языку - Неудовлетворительно";
+
+  struct Attempt {
+    bool correctly;
+    std::string result;
+  };
+  ::Window previous = 0;
+  for (const Attempt& attempt : {Attempt{true, first_result}, Attempt{false, second_result}}) {
+    SCOPED_TRACE(attempt.result);
+    session.Click(instructions, start, forms::kMenuBarHeight);
+    const ::Window question = session.WaitForScreen(kQuestionSize, previous);
+    ASSERT_NE(question, 0U);
+    AnswerAll(session, refs, question, attempt.correctly);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(session.Gone(question));
+    EXPECT_TRUE(session.WaitForOneOf(instructions, refs.ResultBox(),
+                                     refs.ResultPositions(attempt.result), forms::kMenuBarHeight))
+        << "the result caption shows no position of " << attempt.result;
+    previous = question;
+  }
+
+  const forms::Rect exit_item = forms::MenuItemRect("Выход");
+  session.Click(instructions, Center(exit_item));
+  EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
+  EXPECT_EQ(session.Program().Stderr(), "");
+}
+
+}  // namespace
