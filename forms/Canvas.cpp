@@ -176,7 +176,8 @@ void Canvas::DrawText(const Rect& box, std::string_view text, const Font& font,
   }
   const LayoutPtr layout =
       MakeLayout(cairo_, text, font, style.word_wrap ? std::max(box.width, 1) : 0);
-  if (style.word_wrap && style.alignment == Alignment::Center) {
+  if (style.alignment == Alignment::Center) {
+    // Lines centre within the wrap width, or among themselves when nothing wraps.
     pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
   }
   const Size size = PixelSize(layout.get());
