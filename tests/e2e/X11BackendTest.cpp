@@ -422,21 +422,61 @@ TEST_P(UnderWindowManager, AltF4EndsWithStatusZero) {
   EXPECT_NE(session.probe.Stdout().find("main close\n"), std::string::npos);
 }
 
-TEST_P(UnderWindowManager, IconifiedWindowComesBackOnShow) {
+// Show brings an iconified window back with the focus; Raise brings it back too.
+TEST_P(UnderWindowManager, IconifiedWindowComesBackOnShowAndRaise) {
   ProbeSession session(GetParam());
   ASSERT_NE(session.window, 0U);
   XClient& x = *session.x;
   ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
   const Rect before = x.ClientRect(session.window);
 
-  x.Iconify(session.window);
-  ASSERT_TRUE(PollUntil([&] { return x.WmState(session.window) == IconicState; }, kPatience));
-  session.Command("show");
-  EXPECT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
-  // Window managers may animate the way back: wait for the end of it.
-  EXPECT_TRUE(PollUntil([&] { return x.ClientRect(session.window) == before; }, kPatience))
-      << "at " << x.ClientRect(session.window).x << ", " << x.ClientRect(session.window).y;
+  for (const char* command : {"show", "raise"}) {
+    SCOPED_TRACE(command);
+    x.Iconify(session.window);
+    ASSERT_TRUE(PollUntil([&] { return x.WmState(session.window) == IconicState; }, kPatience));
+    session.Command(command);
+    EXPECT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+    // Window managers may animate the way back: wait for the end of it.
+    EXPECT_TRUE(PollUntil([&] { return x.ClientRect(session.window) == before; }, kPatience))
+        << "at " << x.ClientRect(session.window).x << ", " << x.ClientRect(session.window).y;
+  }
+  session.Command("activate");
   EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == session.window; }, kPatience));
+}
+
+// A modal window's frame is centred too, whatever its decorations, and lies above its owner;
+// a popup sits at its offset from the owner's painted area inside the owner's frame.
+TEST_P(UnderWindowManager, ModalAndPopupOverTheirOwner) {
+  ProbeSession session(GetParam());
+  ASSERT_NE(session.window, 0U);
+  XClient& x = *session.x;
+  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+
+  session.Command("modal");
+  ::Window modal = 0;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        const auto windows = x.ViewableWindowsOf(session.probe.Pid());
+        modal = windows.size() == 2 ? windows.back() : 0;  // stacking order: the top one last
+        return modal != 0 && modal != session.window && Managed(x, modal);
+      },
+      kPatience));
+  const Rect frame = x.FrameRect(modal);
+  EXPECT_EQ(x.ClientRect(modal).width, probe::kModalSize.width);
+  EXPECT_NEAR(frame.x + frame.width / 2.0, Xvfb::kWidth / 2.0, 1.0) << "frame " << frame.x;
+  EXPECT_NEAR(frame.y + frame.height / 2.0, Xvfb::kHeight / 2.0, 1.0) << "frame " << frame.y;
+  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == modal; }, kPatience));
+
+  session.Command("popup");
+  const Rect owner = x.ClientRect(session.window);
+  const auto popup_at = Rect{owner.x + probe::kPopupOffset.x, owner.y + probe::kPopupOffset.y,
+                             probe::kPopupSize.width, probe::kPopupSize.height};
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        const auto windows = x.ViewableWindowsOf(session.probe.Pid());
+        return windows.size() == 3 && x.ClientRect(windows.back()) == popup_at;
+      },
+      kPatience));
 }
 
 TEST_P(UnderWindowManager, RecreatedWindowTakesThePlaceOfTheOldOne) {
