@@ -24,7 +24,9 @@ bool IsColoured(unsigned long red, unsigned long green, unsigned long blue) {
 }
 
 unsigned long Channel(unsigned long pixel, unsigned long mask) {
-  if (mask == 0) return 0;
+  if (mask == 0) {
+    return 0;
+  }
   while ((mask & 1) == 0) {
     mask >>= 1;
     pixel >>= 1;
@@ -35,7 +37,9 @@ unsigned long Channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 TopLevelWatcher::TopLevelWatcher() : display_(XOpenDisplay(nullptr)) {
-  if (display_ == nullptr) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+  if (display_ == nullptr) {
+    throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+  }
   XSetErrorHandler(IgnoreError);
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, False);
@@ -47,7 +51,9 @@ TopLevelWatcher::~TopLevelWatcher() {
 
 std::optional<TopLevel> TopLevelWatcher::Describe(Window window) {
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display_, window, &attributes) == 0) return std::nullopt;
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+    return std::nullopt;
+  }
   if (attributes.override_redirect || attributes.c_class != InputOutput ||
       attributes.map_state != IsViewable) {
     return std::nullopt;
@@ -63,7 +69,9 @@ bool TopLevelWatcher::NextEvent(XEvent& event, Deadline deadline) {
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) {
+      return false;
+    }
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left.count()));
   }
@@ -72,7 +80,9 @@ bool TopLevelWatcher::NextEvent(XEvent& event, Deadline deadline) {
 std::optional<TopLevel> TopLevelWatcher::WaitForNewMapped(const Match& match, Deadline deadline) {
   XEvent event;
   while (NextEvent(event, deadline)) {
-    if (event.type != MapNotify || event.xmap.override_redirect) continue;
+    if (event.type != MapNotify || event.xmap.override_redirect) {
+      continue;
+    }
     if (auto top_level = Describe(event.xmap.window); top_level && match(*top_level)) {
       return top_level;
     }
@@ -98,7 +108,9 @@ std::optional<TopLevel> TopLevelWatcher::WaitForMapped(const Match& match, Deadl
 }
 
 bool TopLevelWatcher::WaitForUnmapped(Window window, Deadline deadline) {
-  if (!Describe(window)) return true;
+  if (!Describe(window)) {
+    return true;
+  }
   XEvent event;
   while (NextEvent(event, deadline)) {
     if ((event.type == UnmapNotify && event.xunmap.window == window) ||
@@ -114,10 +126,14 @@ int TopLevelWatcher::CountColoured(const TopLevel& top_level, Area probe) {
   const int y = std::clamp(probe.y, 0, top_level.height);
   const int width = std::min(probe.width, top_level.width - x);
   const int height = std::min(probe.height, top_level.height - y);
-  if (width <= 0 || height <= 0) return 0;
+  if (width <= 0 || height <= 0) {
+    return 0;
+  }
   XImage* image = XGetImage(display_, top_level.window, x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  if (image == nullptr) return 0;  // unmapped or gone meanwhile
+  if (image == nullptr) {
+    return 0;  // unmapped or gone meanwhile
+  }
   int coloured = 0;
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
@@ -138,7 +154,9 @@ bool TopLevelWatcher::WaitUntilPainted(const TopLevel& top_level, Area probe, in
   // a short pause keeps the watcher from competing with what it measures.
   constexpr auto kPause = std::chrono::microseconds(500);
   while (CountColoured(top_level, probe) < min_coloured) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
     std::this_thread::sleep_for(kPause);
   }
   return true;

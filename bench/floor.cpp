@@ -120,7 +120,9 @@ cairo_surface_t* DecodeJpeg(const unsigned char* data, std::size_t size) {
   cairo_surface_t* volatile surface = nullptr;
   if (setjmp(error.escape) != 0) {
     jpeg_destroy_decompress(&info);
-    if (surface != nullptr) cairo_surface_destroy(surface);
+    if (surface != nullptr) {
+      cairo_surface_destroy(surface);
+    }
     return nullptr;
   }
   jpeg_create_decompress(&info);
@@ -146,7 +148,9 @@ cairo_surface_t* DecodeJpeg(const unsigned char* data, std::size_t size) {
 cairo_surface_t* LoadPicture() {
   cairo_surface_t* full = DecodeJpeg(
       floor_picture_begin, static_cast<std::size_t>(floor_picture_end - floor_picture_begin));
-  if (full == nullptr) Fail("the embedded picture is not a readable JPEG");
+  if (full == nullptr) {
+    Fail("the embedded picture is not a readable JPEG");
+  }
   cairo_surface_t* scaled =
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPicture.width, kPicture.height);
   cairo_t* cr = cairo_create(scaled);
@@ -220,7 +224,9 @@ class Scene {
     const Box before = CaptionBounds();
     top_ = top_ < -kCaptionHeight ? kCaptionBox.height - kRestartMargin : top_ - kStep;
     const Box damage = Intersect(Union(before, CaptionBounds()), kCaptionBox);
-    if (!IsEmpty(damage)) PaintCaptionBox(damage);
+    if (!IsEmpty(damage)) {
+      PaintCaptionBox(damage);
+    }
     return damage;
   }
 
@@ -282,8 +288,12 @@ class Presenter {
       : display_(display), window_(window), gc_(XCreateGC(display, window, 0, nullptr)) {
     Visual* visual = DefaultVisual(display, DefaultScreen(display));
     const int depth = DefaultDepth(display, DefaultScreen(display));
-    if (depth != 24) Fail("needs a 24-bit TrueColor screen");
-    if (allow_shm && XShmQueryExtension(display)) AttachSharedImage(visual, depth);
+    if (depth != 24) {
+      Fail("needs a 24-bit TrueColor screen");
+    }
+    if (allow_shm && XShmQueryExtension(display)) {
+      AttachSharedImage(visual, depth);
+    }
     if (image_ == nullptr) {
       surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWindowWidth, kWindowHeight);
       image_ =
@@ -329,7 +339,9 @@ class Presenter {
   void AttachSharedImage(Visual* visual, int depth) {
     XImage* image = XShmCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap,
                                     nullptr, &shm_, kWindowWidth, kWindowHeight);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+      return;
+    }
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, kWindowWidth);
     if (image->bytes_per_line != stride) {
       XDestroyImage(image);
@@ -433,7 +445,9 @@ bool HandleEvent(Display* display, Presenter& presenter, Atom delete_window) {
 
 int Run(const Options& options) {
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) Fail("cannot open the X display (is DISPLAY set?)");
+  if (display == nullptr) {
+    Fail("cannot open the X display (is DISPLAY set?)");
+  }
   const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
   const Window window = CreateWindow(display, delete_window);
   int result = 0;
@@ -450,14 +464,22 @@ int Run(const Options& options) {
     for (;;) {
       if (options.idle && NowMillis() >= next_tick && !presenter.Busy()) {
         const Box damage = scene.Tick();
-        if (!IsEmpty(damage)) presenter.Present(damage);
+        if (!IsEmpty(damage)) {
+          presenter.Present(damage);
+        }
         next_tick = NowMillis() + kTickMillis;  // a late tick is not made up
-        if (++ticks_done == options.ticks) break;
+        if (++ticks_done == options.ticks) {
+          break;
+        }
       }
       // Drain the queue right before sleeping: Xlib may have read events while flushing.
       bool open = true;
-      while (open && XPending(display) > 0) open = HandleEvent(display, presenter, delete_window);
-      if (!open) break;
+      while (open && XPending(display) > 0) {
+        open = HandleEvent(display, presenter, delete_window);
+      }
+      if (!open) {
+        break;
+      }
       // Without a tick to wait for, or while the server still reads the buffer, wait for events.
       const bool wait_for_events = !options.idle || presenter.Busy();
       const int timeout =

@@ -53,17 +53,23 @@ Arguments Parse(int argc, char** argv) {
   Arguments arguments;
   int i = 2;
   for (; i < argc && std::string(argv[i]) != "--"; i += 2) {
-    if (i + 1 >= argc) throw UsageError(std::string("no value for ") + argv[i]);
+    if (i + 1 >= argc) {
+      throw UsageError(std::string("no value for ") + argv[i]);
+    }
     arguments.options[argv[i]] = argv[i + 1];
   }
-  for (++i; i < argc; ++i) arguments.command.push_back(argv[i]);
+  for (++i; i < argc; ++i) {
+    arguments.command.push_back(argv[i]);
+  }
   arguments.command.push_back(nullptr);
   return arguments;
 }
 
 const std::string& Required(const Arguments& arguments, const std::string& name) {
   const auto found = arguments.options.find(name);
-  if (found == arguments.options.end()) throw UsageError("missing " + name);
+  if (found == arguments.options.end()) {
+    throw UsageError("missing " + name);
+  }
   return found->second;
 }
 
@@ -84,7 +90,9 @@ std::vector<int> Numbers(const std::string& text) {
 
 Area ParseArea(const std::string& text) {
   const std::vector<int> n = Numbers(text);
-  if (n.size() != 4) throw UsageError("expected four numbers: " + text);
+  if (n.size() != 4) {
+    throw UsageError("expected four numbers: " + text);
+  }
   return {n[0], n[1], n[2], n[3]};
 }
 
@@ -119,7 +127,9 @@ long ResidentKib(int pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
   }
   throw std::runtime_error("process " + std::to_string(pid) + " is gone");
 }
@@ -127,7 +137,9 @@ long ResidentKib(int pid) {
 void Stop(pid_t child) {
   kill(child, SIGTERM);
   for (int i = 0; i < 200; ++i) {
-    if (waitpid(child, nullptr, WNOHANG) == child) return;
+    if (waitpid(child, nullptr, WNOHANG) == child) {
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   kill(child, SIGKILL);
@@ -137,7 +149,9 @@ void Stop(pid_t child) {
 int FirstFrame(const Arguments& arguments) {
   const Area probe = ParseArea(Required(arguments, "--probe"));
   const int min_coloured = std::stoi(Required(arguments, "--min"));
-  if (arguments.command.size() < 2) throw UsageError("first-frame needs a command after --");
+  if (arguments.command.size() < 2) {
+    throw UsageError("first-frame needs a command after --");
+  }
   TopLevelWatcher watcher;
   const auto started = Clock::now();
   const pid_t child = fork();
@@ -179,7 +193,9 @@ std::optional<TopLevel> ClickOn(TopLevelWatcher& watcher, const ScreenPoint& poi
                                 Deadline deadline) {
   const auto on_screen = [&point](const TopLevel& t) { return point.IsOn(t); };
   std::optional<TopLevel> screen = watcher.WaitForMapped(on_screen, deadline);
-  if (screen) watcher.Click(*screen, point.x, point.WindowY(*screen));
+  if (screen) {
+    watcher.Click(*screen, point.x, point.WindowY(*screen));
+  }
   return screen;
 }
 
@@ -203,11 +219,17 @@ bool RunAttempt(TopLevelWatcher& watcher, const ScreenPoint& start, const Screen
   const auto on_question = [&ok](const TopLevel& t) { return ok.IsOn(t); };
   std::optional<TopLevel> question;
   for (int i = 0; i < kTries && !question; ++i) {
-    if (!ClickOn(watcher, start, Clock::now() + std::chrono::seconds(5))) return false;
+    if (!ClickOn(watcher, start, Clock::now() + std::chrono::seconds(5))) {
+      return false;
+    }
     question = watcher.WaitForNewMapped(on_question, Clock::now() + std::chrono::seconds(2));
   }
-  if (!question) return false;
-  for (int i = 0; i < kQuestions; ++i) watcher.Click(*question, ok.x, ok.WindowY(*question));
+  if (!question) {
+    return false;
+  }
+  for (int i = 0; i < kQuestions; ++i) {
+    watcher.Click(*question, ok.x, ok.WindowY(*question));
+  }
   for (int i = 0; i < kTries; ++i) {
     if (watcher.WaitForUnmapped(question->window, Clock::now() + std::chrono::seconds(2))) {
       return true;
@@ -240,7 +262,9 @@ int Attempts(const Arguments& arguments) {
 
 int Hold() {
   TopLevelWatcher watcher;  // its connection is what keeps the server from resetting
-  for (;;) pause();
+  for (;;) {
+    pause();
+  }
 }
 
 }  // namespace
@@ -249,11 +273,21 @@ int main(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";
   try {
     const Arguments arguments = Parse(argc, argv);
-    if (verb == "hold") return Hold();
-    if (verb == "first-frame") return FirstFrame(arguments);
-    if (verb == "wait-frame") return WaitFrame(arguments);
-    if (verb == "click") return Click(arguments);
-    if (verb == "attempts") return Attempts(arguments);
+    if (verb == "hold") {
+      return Hold();
+    }
+    if (verb == "first-frame") {
+      return FirstFrame(arguments);
+    }
+    if (verb == "wait-frame") {
+      return WaitFrame(arguments);
+    }
+    if (verb == "click") {
+      return Click(arguments);
+    }
+    if (verb == "attempts") {
+      return Attempts(arguments);
+    }
     throw UsageError("unknown command '" + verb + "'");
   } catch (const UsageError& error) {
     std::fprintf(stderr, "bench_watch: %s (see the header of bench/watch.cpp)\n", error.what());
