@@ -30,8 +30,9 @@
 //
 // Designated initialisers must follow the declaration order of the fields below. A misspelled
 // handler, a handler of the wrong signature or a bind to a member that is no control pointer
-// fails to compile; CheckLayout (usable in a static_assert) finds duplicate names, missing or
-// late parents and binds to a member of another kind; Create throws std::logic_error on them.
+// fails to compile. So does a table with duplicate names, a missing or late parent or a bind
+// to a member of another kind: Create asserts CheckLayout at compile time (call CheckLayout on
+// the table, in a test, to see which node it is).
 //
 // Nodes are applied in order: a parent must come before its children, and the order of the
 // nodes of one parent is their layout (paint) order.

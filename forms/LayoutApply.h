@@ -95,11 +95,9 @@ void ApplySpec(T& form, const FormSpec<T>& spec) {
 template <class T>
 T* Create(Owner& owner, T** reference) {
   static_assert(std::is_base_of_v<Form, T>, "a form type derives from forms::Form");
+  static_assert(!CheckLayout(T::kLayout),
+                "this form's layout has a problem: forms::CheckLayout names it");
   const std::span<const Node<T>> layout(T::kLayout);
-  if (const auto issue = CheckLayout<T>(layout)) {
-    throw std::logic_error("layout node \"" + std::string(issue->name) +
-                           "\": " + std::string(issue->problem));
-  }
   T& form = static_cast<T&>(owner.Adopt(std::make_unique<T>()));
   if (reference) {
     *reference = &form;

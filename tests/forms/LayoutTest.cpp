@@ -12,10 +12,8 @@ using forms::Kind;
 class Any : public forms::Form {
  public:
   forms::Label* label = nullptr;
-  static const forms::FormSpec<Any> kForm;
   static const forms::Node<Any> kLayout[];
 };
-inline constexpr forms::FormSpec<Any> Any::kForm = {.client_size = {10, 10}};
 inline constexpr forms::Node<Any> Any::kLayout[] = {{.kind = Kind::Label, .name = "L"}};
 
 using Nodes = std::vector<forms::Node<Any>>;
@@ -45,22 +43,6 @@ TEST(CheckLayout, NamesTheFirstProblemOfATable) {
 
 // The check works at compile time on a screen's table.
 static_assert(!forms::CheckLayout(Any::kLayout));
-
-class Broken : public forms::Form {
- public:
-  static const forms::FormSpec<Broken> kForm;
-  static const forms::Node<Broken> kLayout[];
-};
-inline constexpr forms::FormSpec<Broken> Broken::kForm = {};
-inline constexpr forms::Node<Broken> Broken::kLayout[] = {
-    {.kind = Kind::Label, .name = "L", .parent = "Nowhere"}};
-
-TEST(Create, RefusesABrokenTable) {
-  forms_test::Harness h;
-  EXPECT_THROW(forms::Create<Broken>(h.app), std::logic_error);
-  EXPECT_TRUE(h.app.Forms().empty());
-  EXPECT_NE(forms::Create<Any>(h.app), nullptr);
-}
 
 constexpr forms::Font kFrameFont{.height = 13, .bold = true, .color = forms::kBlue};
 
