@@ -116,6 +116,7 @@ Build() {
 # A fresh Xvfb, and one idle connection that stays open: an X server resets itself whenever
 # its last client leaves, which would add that reset to every start-up measured.
 StartServer() {
+  command -v Xvfb >/dev/null || { echo "bench: Xvfb is missing (package xvfb, scripts/packages.txt)" >&2; exit 1; }
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   server_pid=$!
   local i
@@ -261,6 +262,10 @@ InstructionsPerTick() {
 }
 
 MeasureTick() {
+  if ! command -v valgrind >/dev/null || ! command -v callgrind_control >/dev/null; then
+    Note "instructions per tick need valgrind (scripts/packages.txt): not measured"
+    return 0
+  fi
   Progress "instructions per tick under callgrind, ${tick_seconds} s each"
   floor_figure[tick]=$(InstructionsPerTick "$FLOOR_TICK_FUNCTION" "$floor" --idle)
   [ -n "$program" ] && program_figure[tick]=$(InstructionsPerTick "$PROGRAM_TICK_FUNCTION" "$program")
