@@ -422,6 +422,17 @@ TEST_P(UnderWindowManager, AltF4EndsWithStatusZero) {
   EXPECT_NE(session.probe.Stdout().find("main close\n"), std::string::npos);
 }
 
+// A window manager still busy with a window it has just mapped may drop the request (xfwm4
+// on a loaded machine): ask again until it is done.
+bool Iconify(const XClient& x, ::Window window) {
+  return PollUntil(
+      [&] {
+        x.Iconify(window);
+        return PollUntil([&] { return x.WmState(window) == IconicState; }, milliseconds(300));
+      },
+      kPatience);
+}
+
 // Show brings an iconified window back with the focus; Raise brings it back too.
 TEST_P(UnderWindowManager, IconifiedWindowComesBackOnShowAndRaise) {
   ProbeSession session(GetParam());
@@ -432,8 +443,7 @@ TEST_P(UnderWindowManager, IconifiedWindowComesBackOnShowAndRaise) {
 
   for (const char* command : {"show", "raise"}) {
     SCOPED_TRACE(command);
-    x.Iconify(session.window);
-    ASSERT_TRUE(PollUntil([&] { return x.WmState(session.window) == IconicState; }, kPatience));
+    ASSERT_TRUE(Iconify(x, session.window));
     session.Command(command);
     EXPECT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
     // Window managers may animate the way back: wait for the end of it.
