@@ -97,6 +97,7 @@ constexpr std::optional<Kind> KindOf() {
 
 template <class T>
 struct Binding {
+  bool bound = false;        // a plain flag: a sanitized build cannot test `assign` at compile time
   std::optional<Kind> kind;  // none: any control
   void (*assign)(T& form, Component& built) = nullptr;
 };
@@ -118,7 +119,7 @@ inline constexpr Binding<typename detail::MemberPointer<decltype(Member)>::Form>
   using Target = typename Traits::Target;
   static_assert(std::is_base_of_v<Control, Target> || std::is_same_v<Target, Timer>,
                 "Bind needs a member that points at a control or a timer");
-  return Binding<typename Traits::Form>{KindOf<Target>(),
+  return Binding<typename Traits::Form>{true, KindOf<Target>(),
                                         [](typename Traits::Form& form, Component& built) {
                                           form.*Member = static_cast<Target*>(&built);
                                         }};
@@ -235,7 +236,7 @@ constexpr std::optional<LayoutIssue> CheckLayout(std::span<const Node<T>> nodes)
         return LayoutIssue{"parent missing or declared later", node.name};
       }
     }
-    if (node.bind.assign) {
+    if (node.bind.bound) {
       const bool any_control = !node.bind.kind && node.kind != Kind::Timer;
       if (!any_control && node.bind.kind != node.kind) {
         return LayoutIssue{"bound member is of another kind", node.name};
