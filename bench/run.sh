@@ -100,7 +100,6 @@ Build() {
       cmake --build "$helpers" -j "$(nproc)" >"$work/build.log" 2>&1 ||
       { cat "$work/configure.log" "$work/build.log" >&2; exit 1; }
   fi
-  [ -z "$program" ] && [ -x "$repo/build/app/verb-quiz" ] && program=$repo/build/app/verb-quiz
   if [ -n "$program" ] && [ ! -x "$program" ]; then
     Note "no quiz binary at $program: floor alone"
     program=""

@@ -156,6 +156,7 @@ int FirstFrame(const Arguments& arguments) {
   const auto started = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    dup2(STDERR_FILENO, STDOUT_FILENO);  // our standard output carries only the figure
     execvp(arguments.command[0], arguments.command.data());
     std::perror(arguments.command[0]);
     _exit(127);
