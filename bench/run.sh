@@ -171,6 +171,12 @@ Median() {
     awk '{ v[NR] = $1 } END { printf "%.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# "first – third" quartile, nearest rank.
+Quartiles() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.1f – %.1f\n", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
+
 # ---- Measures ----------------------------------------------------------------------------------
 
 FirstFrameMillis() {
@@ -187,8 +193,10 @@ MeasureStartup() {
     t=$(FirstFrameMillis "$floor") && floor_times+=("$t")
     if [ -n "$program_ok" ]; then t=$(FirstFrameMillis "$program") && program_times+=("$t"); fi
   done
-  ((${#floor_times[@]})) && floor_figure[startup]=$(Median "${floor_times[@]}")
-  ((${#program_times[@]})) && program_figure[startup]=$(Median "${program_times[@]}")
+  ((${#floor_times[@]})) && floor_figure[startup]=$(Median "${floor_times[@]}") &&
+    Note "start-up of the floor, quartiles: $(Quartiles "${floor_times[@]}") ms"
+  ((${#program_times[@]})) && program_figure[startup]=$(Median "${program_times[@]}") &&
+    Note "start-up of the quiz, quartiles: $(Quartiles "${program_times[@]}") ms"
 }
 
 # Peak memory once the screen has settled (the title screen shows its last pictures at 2.5 s).
