@@ -13,7 +13,9 @@ struct Reader {
 
 cairo_status_t ReadChunk(void* closure, unsigned char* data, unsigned int length) {
   auto& reader = *static_cast<Reader*>(closure);
-  if (length > reader.rest.size()) return CAIRO_STATUS_READ_ERROR;
+  if (length > reader.rest.size()) {
+    return CAIRO_STATUS_READ_ERROR;
+  }
   std::memcpy(data, reader.rest.data(), length);
   reader.rest = reader.rest.subspan(length);
   return CAIRO_STATUS_SUCCESS;
@@ -22,8 +24,9 @@ cairo_status_t ReadChunk(void* closure, unsigned char* data, unsigned int length
 // Cairo keeps premultiplied alpha; window managers expect it undone.
 std::uint32_t Unpremultiply(std::uint32_t argb) {
   const std::uint32_t alpha = argb >> 24;
-  if (alpha == 0) return 0;
-  if (alpha == 255) return argb;
+  if (alpha == 0 || alpha == 255) {
+    return alpha == 0 ? 0 : argb;
+  }
   const auto channel = [&](int shift) {
     const std::uint32_t value = (argb >> shift) & 0xFF;
     return std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha) << shift;
@@ -34,7 +37,9 @@ std::uint32_t Unpremultiply(std::uint32_t argb) {
 }  // namespace
 
 PngIcon::PngIcon(std::span<const unsigned char> png) {
-  if (png.empty()) return;
+  if (png.empty()) {
+    return;
+  }
   Reader reader{png};
   cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ReadChunk, &reader);
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
@@ -46,7 +51,8 @@ PngIcon::PngIcon(std::span<const unsigned char> png) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = 0; x < width; ++x) {
         pixels_.push_back(has_alpha ? Unpremultiply(row[x]) : (row[x] | 0xFF000000u));
       }

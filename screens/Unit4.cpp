@@ -26,13 +26,17 @@ void TForm4::ShowQuestion() {
 std::optional<int> TForm4::ChosenOption() const {
   const auto options = Options();
   for (int option = 1; option <= engine::kOptionCount; ++option) {
-    if (options[option - 1]->Checked()) return option;
+    if (options[option - 1]->Checked()) {
+      return option;
+    }
   }
   return std::nullopt;
 }
 
 void TForm4::StaticText1Click(forms::Control& /*sender*/) {
-  if (engine::AnswerQuestion(ChosenOption())) PB1->StepIt();
+  if (engine::AnswerQuestion(ChosenOption())) {
+    PB1->StepIt();
+  }
   if (!engine::IsFinished()) {
     ShowQuestion();
     return;

@@ -70,8 +70,11 @@ class References {
   std::vector<Image> ResultPositions(const std::string& text) {
     std::vector<Image> positions;
     const int lowest = instructions_->Panel2->Height() - instructions_->Label2->Height();
-    for (int top = 156; top >= 0; top -= 5) {
-      if (top > lowest) continue;
+    const int restart = instructions_->Panel2->Height() - 5;
+    for (int top = restart; top >= 0; top -= ScrollingCaption::kStep) {
+      if (top > lowest) {
+        continue;
+      }
       driver_.Then([this, text, top] {
         instructions_->Label2->SetText(text);
         instructions_->Label2->SetTop(top);
@@ -265,7 +268,9 @@ TEST(ProgramFlow, TwoAttemptsThenExit) {
     const ::Window question = session.WaitForScreen(kQuestionSize, previous);
     ASSERT_NE(question, 0U);
     AnswerAll(session, refs, question, attempt.correctly);
-    if (testing::Test::HasFatalFailure()) return;
+    if (testing::Test::HasFatalFailure()) {
+      return;
+    }
     EXPECT_TRUE(session.Gone(question));
     EXPECT_TRUE(session.WaitForOneOf(instructions, refs.ResultBox(),
                                      refs.ResultPositions(attempt.result), forms::kMenuBarHeight))

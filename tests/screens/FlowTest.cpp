@@ -45,7 +45,8 @@ TEST_F(Flow, AttemptAnsweredByClicks) {
     EXPECT_EQ(Form4->GetOwner(), Form3);
     EXPECT_FALSE(Form3->Enabled());
   });
-  driver_.Advance(3 * 120);  // the result caption moves on under the question screen
+  driver_.Advance(
+      3 * ScrollingCaption::kInterval);  // the result caption moves on under the question screen
   for (int question = 1; question <= engine::kQuestionCount; ++question) {
     driver_.Then([&, question] {
       SCOPED_TRACE("question " + std::to_string(question));
@@ -129,7 +130,9 @@ TEST_F(Flow, EveryAttemptRunsOnAFreshScreenAndReplacesTheResult) {
               "Вы набрали 0 баллов\rОценка за тестирование по руссокуму языку - "
               "Неудовлетворительно");
     EXPECT_EQ(Form3->OwnedForms().size(), 2U);
-    for (TForm4* screen : screens) EXPECT_FALSE(screen->Visible());
+    for (TForm4* screen : screens) {
+      EXPECT_FALSE(screen->Visible());
+    }
   });
   Run();
 }
@@ -164,7 +167,9 @@ TEST_F(Flow, CloseRequestOnAQuestionScreenAbandonsTheAttempt) {
   ClickStartButton();
   AnswerAllUnanswered();  // a first result: 0
   ClickStartButton();
-  for (int i = 0; i < 3; ++i) driver_.Then([this] { AnswerNow(CorrectOption()); });
+  for (int i = 0; i < 3; ++i) {
+    driver_.Then([this] { AnswerNow(CorrectOption()); });
+  }
   driver_.Then([this] { driver_.CloseNow(*Form4); });
   driver_.Then([this] {
     EXPECT_FALSE(Form4->Visible());
@@ -178,7 +183,7 @@ TEST_F(Flow, CloseRequestOnAQuestionScreenAbandonsTheAttempt) {
   });
   // The instructions screen takes input again: a new attempt starts at question 1.
   ClickStartButton();
-  driver_.Then([this] {
+  driver_.Then([] {
     EXPECT_EQ(Form4->Label4->Text(), Number(1));
     EXPECT_EQ(Form3->OwnedForms().size(), 3U);
   });

@@ -45,7 +45,9 @@ class ProgramFixture : public ::testing::Test {
   static int CorrectOption() {
     const auto& quiz = engine::QuizState;
     for (int option = 1; option <= 3; ++option) {
-      if (quiz.OptionCorrect[quiz.CurrentQuestion][option] == 1) return option;
+      if (quiz.OptionCorrect[quiz.CurrentQuestion][option] == 1) {
+        return option;
+      }
     }
     return 0;
   }
@@ -63,14 +65,18 @@ class ProgramFixture : public ::testing::Test {
   }
   // Chooses an option on the question screen in use (or none), then clicks "ОК".
   void AnswerNow(std::optional<int> option) {
-    if (option) driver_.ClickNow(*Form4, Center(*OptionsOf(*Form4)[*option - 1]));
+    if (option) {
+      driver_.ClickNow(*Form4, Center(*OptionsOf(*Form4)[*option - 1]));
+    }
     driver_.ClickNow(*Form4, Center(*Form4->StaticText1));
   }
   void Answer(std::optional<int> option) {
     driver_.Then([this, option] { AnswerNow(option); });
   }
   void AnswerAllUnanswered() {
-    for (int i = 0; i < engine::kQuestionCount; ++i) Answer(std::nullopt);
+    for (int i = 0; i < engine::kQuestionCount; ++i) {
+      Answer(std::nullopt);
+    }
   }
 
   forms::HeadlessDisplay display_;

@@ -20,7 +20,9 @@ class Render : public ProgramFixture {
   bool All(const forms::Form& form, forms::Rect area, forms::Color color) const {
     for (int y = area.y; y < area.Bottom(); ++y) {
       for (int x = area.x; x < area.Right(); ++x) {
-        if (driver_.Pixel(form, {x, y}) != color) return false;
+        if (driver_.Pixel(form, {x, y}) != color) {
+          return false;
+        }
       }
     }
     return true;
@@ -28,7 +30,9 @@ class Render : public ProgramFixture {
   bool Any(const forms::Form& form, forms::Rect area, forms::Color color) const {
     for (int y = area.y; y < area.Bottom(); ++y) {
       for (int x = area.x; x < area.Right(); ++x) {
-        if (driver_.Pixel(form, {x, y}) == color) return true;
+        if (driver_.Pixel(form, {x, y}) == color) {
+          return true;
+        }
       }
     }
     return false;
@@ -98,7 +102,7 @@ TEST_F(Render, InstructionsAndQuestionScreens) {
   for (int i = 0; i < engine::kQuestionCount; ++i) {
     driver_.Then([this] { AnswerNow(CorrectOption()); });
   }
-  driver_.Advance(20 * 120);  // the result scrolls up into view
+  driver_.Advance(20 * ScrollingCaption::kInterval);  // the result scrolls up into view
   driver_.Then([this] {
     Save(*Form3, "instructions_after");
     EXPECT_TRUE(Any(*Form3, {192, 264, 409, 161}, forms::kBlue));

@@ -45,8 +45,10 @@ TEST(ScrollingCaption, TicksAndRestarts) {
 
 // The caption's tops at `ticks` consecutive ticks of its timer.
 std::vector<int> Tops(int first, int ticks) {
-  std::vector<int> tops;
-  for (int i = 0; i < ticks; ++i) tops.push_back(first - 5 * i);
+  std::vector<int> tops(static_cast<std::size_t>(ticks));
+  for (int i = 0; i < ticks; ++i) {
+    tops[static_cast<std::size_t>(i)] = first - ScrollingCaption::kStep * i;
+  }
   return tops;
 }
 

@@ -18,7 +18,9 @@ bool Shows(const forms::Driver& driver, const forms::Form& form, const forms::Co
   const forms::Rect box = control.BoundsInClient();
   for (int y = box.y; y < box.Bottom(); ++y) {
     for (int x = box.x; x < box.Right(); ++x) {
-      if (driver.Pixel(form, {x, y}) == color) return true;
+      if (driver.Pixel(form, {x, y}) == color) {
+        return true;
+      }
     }
   }
   return false;
@@ -103,9 +105,9 @@ TEST_F(TitleScreen, StartLinkAppearsWithTheFadeInAndLeadsToTheInstructions) {
     EXPECT_EQ(driver_.VisibleForms(), std::vector<forms::Form*>{Form3});
   });
   // The hidden title screen keeps scrolling its purpose text, and never comes back.
-  driver_.Then([this] { EXPECT_EQ(Form1->Label3->Top(), 148 - 5 * 20); });
+  driver_.Then([] { EXPECT_EQ(Form1->Label3->Top(), 148 - 5 * 20); });
   driver_.Advance(60000);
-  driver_.Then([this] { EXPECT_FALSE(Form1->Visible()); });
+  driver_.Then([] { EXPECT_FALSE(Form1->Visible()); });
   Run();
 }
 
