@@ -91,6 +91,8 @@ TEST_F(Flow, AttemptAnsweredByClicks) {
     EXPECT_TRUE(Form3->Enabled());
     EXPECT_EQ(driver_.FocusedForm(), Form3);
     EXPECT_EQ(driver_.VisibleForms(), std::vector<forms::Form*>{Form3});
+    ASSERT_FALSE(display_.Windows().empty());
+    EXPECT_EQ(display_.Windows().back(), Form3->Window());  // in front
     EXPECT_EQ(Form3->Label2->Top(), caption_top);
     EXPECT_EQ(caption_top, 156 - 3 * 5);
   });
