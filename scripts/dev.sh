@@ -54,14 +54,16 @@ case "${1:-}" in
   test)
     install_missing_packages
     build build
-    run_tests build
+    # The soak runs (label soak, minutes of random input) are left to be run by hand:
+    # ctest --test-dir build -L soak
+    run_tests build -LE soak
     # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer. The package
     # test is left out there: it installs the plain build's package into the system.
     build build-sanitize -DVERBQUIZ_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build-sanitize -LE packaging
+      run_tests build-sanitize -LE 'packaging|soak'
     fuzz_pictures
     ;;
   *)
