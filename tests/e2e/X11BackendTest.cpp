@@ -101,10 +101,14 @@ class BareServer : public testing::Test {
   }
   static void TearDownTestSuite() {
     delete shared_session;
+    shared_session = nullptr;
     std::filesystem::remove(*shared_png);
     delete shared_png;
   }
-  void SetUp() override { ASSERT_NE(shared_session->window, 0U) << shared_session->probe.Stderr(); }
+  void SetUp() override {
+    ASSERT_NE(shared_session, nullptr) << "the server or the probe did not start";
+    ASSERT_NE(shared_session->window, 0U) << shared_session->probe.Stderr();
+  }
 
   static XClient& X() { return *shared_session->x; }
   static ::Window Window() { return shared_session->window; }
