@@ -193,6 +193,31 @@ TEST_F(Flow, CloseRequestOnAQuestionScreenAbandonsTheAttempt) {
   Run();
 }
 
+TEST_F(Flow, HandCursorsOnBothButtonsAndTheHintOfTheBar) {
+  Start();
+  WaitForStartLink();
+  ClickStartLink();
+  driver_.Then([this] { driver_.MoveNow(*Form3, Center(*Form3->StaticText1)); });
+  driver_.Then([this] { EXPECT_EQ(driver_.CursorOver(*Form3), forms::Cursor::Hand); });
+  ClickStartButton();
+  driver_.Then([this] {
+    // Disabled under the question screen, the instructions screen shows no hand.
+    EXPECT_EQ(driver_.CursorOver(*Form3), forms::Cursor::Arrow);
+    driver_.MoveNow(*Form4, Center(*Form4->StaticText1));
+  });
+  driver_.Then([this] {
+    EXPECT_EQ(driver_.CursorOver(*Form4), forms::Cursor::Hand);
+    driver_.MoveNow(*Form4, Center(*Form4->PB1));
+  });
+  driver_.Advance(forms::Application::kHintDelay);
+  driver_.Then([this] {
+    EXPECT_EQ(driver_.CursorOver(*Form4), forms::Cursor::Arrow);
+    EXPECT_EQ(driver_.HintShown(), "Количество верных ответов");
+  });
+  AnswerAllUnanswered();
+  Run();
+}
+
 // "Выход" and a close request on the instructions screen both end the program, before any
 // attempt or after several.
 TEST_F(Flow, LeavingFromTheInstructionsScreen) {
