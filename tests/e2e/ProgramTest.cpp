@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "assets/Assets.h"
 #include "forms/Application.h"
 #include "forms/headless/Driver.h"
+#include "screens/ScrollingCaption.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
@@ -59,8 +61,11 @@ struct ProgramSession {
   ::Window window;
 };
 
-// The title screen as the program shows it once the fade-in is over, rendered headless.
-Image HeadlessTitleScreen() {
+// The title screen as the program shows it once the fade-in is over, rendered headless: one
+// picture per tick of the scrolling purpose text, over more than one round of it, since the
+// phase of the text on screen depends on when the screenshot is taken.
+std::vector<Image> HeadlessTitleScreens() {
+  constexpr int kTicks = 60;  // a round is (box height + text height) / step, about 45 ticks
   forms::HeadlessDisplay display;
   forms::Application app(display);
   forms::Driver driver(display, app);
@@ -70,14 +75,21 @@ Image HeadlessTitleScreen() {
   forms::Create<TForm3>(app, &Form3);
   forms::Create<TForm4>(app, &Form4);
   const std::string path = OutputPath("title_headless");
+  std::vector<Image> frames;
   Form1->Show();
-  driver.Advance(kFadeIn + 100);
-  driver.Then([&] { driver.SavePng(*Form1, path); });
+  driver.Advance(kFadeIn + 60);
+  for (int tick = 0; tick < kTicks; ++tick) {
+    driver.Then([&] {
+      driver.SavePng(*Form1, path);
+      frames.push_back(Image::ReadPng(path));
+    });
+    driver.Advance(ScrollingCaption::kInterval);
+  }
   driver.RunScript();
   Form1 = nullptr;
   Form3 = nullptr;
   Form4 = nullptr;
-  return Image::ReadPng(path);
+  return frames;
 }
 
 std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
@@ -130,27 +142,30 @@ TEST(Program, CloseRequestDuringTheFadeInEndsWithStatusZero) {
 }
 
 TEST(Program, TitleScreenOnScreenEqualsItsHeadlessRender) {
-  const Image expected = HeadlessTitleScreen();
-  ASSERT_EQ(expected.Size(), kTitleScreen);
+  const std::vector<Image> expected = HeadlessTitleScreens();
+  ASSERT_FALSE(expected.empty());
+  ASSERT_EQ(expected[0].Size(), kTitleScreen);
 
   ProgramSession session(WindowManager::Kind::Openbox);
   ASSERT_NE(session.window, 0U) << session.program.Stderr();
   XClient& x = *session.x;
   ASSERT_TRUE(PollUntil([&] { return x.WmState(session.window) == NormalState; }, kPatience));
 
-  // Everything but the scrolling box is still once the fade-in is over.
+  // Once the fade-in is over the screen shows one of the headless pictures, pixel for pixel.
   Image shot;
-  long differences = -1;
-  PollUntil(
-      [&] {
-        shot = x.Screenshot(x.ClientRect(session.window));
-        differences = Image::CountDifferences(shot, expected, kPurposeBox);
-        return differences == 0;
-      },
-      milliseconds(kFadeIn) + kPatience, milliseconds(50));
+  long still_differences = -1;
+  const auto matches = [&] {
+    shot = x.Screenshot(x.ClientRect(session.window));
+    still_differences = Image::CountDifferences(shot, expected[0], kPurposeBox);
+    return still_differences == 0 &&
+           std::any_of(expected.begin(), expected.end(), [&](const Image& frame) {
+             return Image::CountDifferences(shot, frame) == 0;
+           });
+  };
+  const bool matched = PollUntil(matches, milliseconds(kFadeIn) + kPatience, milliseconds(50));
   shot.WritePng(OutputPath("title_screen"));
-  EXPECT_EQ(differences, 0) << "see " << OutputPath("title_screen") << " and "
-                            << OutputPath("title_headless");
+  EXPECT_TRUE(matched) << still_differences << " pixels outside the purpose box differ; see "
+                       << OutputPath("title_screen") << " and " << OutputPath("title_headless");
 
   // The purpose text moves on screen, tick after tick.
   const Rect box =

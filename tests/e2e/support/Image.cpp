@@ -75,10 +75,20 @@ bool Image::WritePng(const std::string& path) const {
 long Image::CountDifferences(const Image& a, const Image& b, forms::Rect ignore) {
   const forms::Size size = a.Size();
   if (size != b.Size()) return static_cast<long>(size.width) * size.height + 1;
+  if (size.width == 0 || size.height == 0) return 0;
+  cairo_surface_flush(a.surface_);
+  cairo_surface_flush(b.surface_);
+  const auto row = [](const Image& image, int y) {
+    return reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(image.surface_) +
+        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(image.surface_));
+  };
   long differences = 0;
   for (int y = 0; y < size.height; ++y) {
+    const std::uint32_t* row_a = row(a, y);
+    const std::uint32_t* row_b = row(b, y);
     for (int x = 0; x < size.width; ++x) {
-      if (!ignore.Contains({x, y}) && a.Pixel(x, y) != b.Pixel(x, y)) ++differences;
+      if (((row_a[x] ^ row_b[x]) & 0xFFFFFF) != 0 && !ignore.Contains({x, y})) ++differences;
     }
   }
   return differences;
