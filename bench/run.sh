@@ -59,7 +59,6 @@ measures=("$@")
 work=$(mktemp -d /tmp/verb-quiz-bench.XXXXXX)
 declare -A floor_figure program_figure
 launched=()
-server_pid=""
 
 # Notes go to a file: measures also run in subshells.
 Note() { echo "$*" >>"$work/notes"; echo "bench: $*" >&2; }
@@ -68,7 +67,6 @@ Progress() { echo "bench: $*" >&2; }
 Cleanup() {
   local pid
   for pid in "${launched[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
   wait 2>/dev/null
   if [ "${BENCH_KEEP:-}" = 1 ]; then echo "bench: work directory kept: $work" >&2; else rm -rf "$work"; fi
 }
@@ -113,21 +111,24 @@ Build() {
 # ---- The X server ------------------------------------------------------------------------------
 
 # A fresh Xvfb, and one idle connection that stays open: an X server resets itself whenever
-# its last client leaves, which would add that reset to every start-up measured.
+# its last client leaves, which would add that reset to every start-up measured. Sets
+# `started_display` and `started_pid`.
 StartServer() {
   command -v Xvfb >/dev/null || { echo "bench: Xvfb is missing (package xvfb, scripts/packages.txt)" >&2; exit 1; }
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  server_pid=$!
-  local i
+  local name=$1 i
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$name.display" 2>"$work/$name.log" &
+  started_pid=$!
+  launched+=("$started_pid")
   for ((i = 0; i < 100; ++i)); do
-    grep -q '[0-9]' "$work/display" 2>/dev/null && break
+    grep -q '[0-9]' "$work/$name.display" 2>/dev/null && break
     sleep 0.1
   done
-  grep -q '[0-9]' "$work/display" || { cat "$work/xvfb.log" >&2; echo "bench: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-  "$watch" hold &
+  grep -q '[0-9]' "$work/$name.display" ||
+    { cat "$work/$name.log" >&2; echo "bench: Xvfb did not start" >&2; exit 1; }
+  started_display=":$(tr -d '[:space:]' <"$work/$name.display")"
+  DISPLAY=$started_display "$watch" hold &
   launched+=($!)
-  Progress "Xvfb on $DISPLAY"
+  Progress "Xvfb for the $name on $started_display"
 }
 
 # ---- Process helpers ---------------------------------------------------------------------------
@@ -214,34 +215,56 @@ MeasureMemory() {
   [ -n "$program" ] && program_figure[memory]=$(PeakAfterSettling "$program")
 }
 
-# Prints "client server" CPU milliseconds used by `pid` and the X server over the idle period.
-IdleCpu() {
-  local pid=$1 client0 server0
-  client0=$(CpuMillis "$pid") && server0=$(CpuMillis "$server_pid") || return 1
+# CPU milliseconds used by each of the given processes over the idle period, in that order.
+CpuOverIdlePeriod() {
+  local before=() pid i=0
+  for pid in "$@"; do before+=("$(CpuMillis "$pid")") || return 1; done
   sleep "$seconds"
-  awk -v c0="$client0" -v s0="$server0" -v c1="$(CpuMillis "$pid")" -v s1="$(CpuMillis "$server_pid")" \
-    'BEGIN { printf "%.1f %.1f\n", c1 - c0, s1 - s0 }'
+  for pid in "$@"; do
+    awk -v a="${before[i]}" -v b="$(CpuMillis "$pid")" 'BEGIN { printf "%.1f ", b - a }'
+    i=$((i + 1))
+  done
+  echo
 }
 
 Click() { "$watch" click --at "$1" >/dev/null && sleep 1; }
 
+# The floor idles on a server of its own during the very same periods as the quiz, so that
+# both see the same load on the machine. The quiz goes from screen to screen by clicks.
 MeasureIdle() {
-  Progress "idle CPU: ${seconds} s for the floor, then up to 3 × ${seconds} s for the quiz"
-  local pid
-  Launch "$floor" --idle
-  pid=$last_pid
-  WaitForFrame && sleep "$TITLE_SETTLE_SECONDS" && floor_figure[idle_title]=$(IdleCpu "$pid")
-  Stop "$pid"
-  [ -n "$program" ] || return 0
-  Launch "$program"
-  pid=$last_pid
-  if WaitForFrame && sleep "$TITLE_SETTLE_SECONDS"; then
-    program_figure[idle_title]=$(IdleCpu "$pid")
-    Click "$TITLE_START" && program_figure[idle_instructions]=$(IdleCpu "$pid") &&
-      Click "$INSTRUCTIONS_START" && program_figure[idle_question]=$(IdleCpu "$pid")
+  local states=(title) floor_pid program_pid="" state cpu
+  [ -n "$program" ] && states=(title instructions question)
+  Progress "idle CPU: ${#states[@]} × ${seconds} s"
+  DISPLAY=$floor_display Launch "$floor" --idle
+  floor_pid=$last_pid
+  if ! DISPLAY=$floor_display WaitForFrame; then
+    Note "idle CPU: no frame of the floor seen"
+    Stop "$floor_pid"
+    return 0
   fi
-  [ -n "${program_figure[idle_question]:-}" ] || Note "idle CPU: could not drive the quiz to every screen"
-  Stop "$pid"
+  if [ -n "$program" ]; then
+    Launch "$program"
+    program_pid=$last_pid
+    WaitForFrame || { Note "idle CPU: no frame of the quiz seen"; states=(title); }
+  fi
+  sleep "$TITLE_SETTLE_SECONDS"
+  for state in "${states[@]}"; do
+    case $state in
+      instructions) Click "$TITLE_START" || break ;;
+      question) Click "$INSTRUCTIONS_START" || break ;;
+    esac
+    if [ -n "$program_pid" ]; then
+      cpu=$(CpuOverIdlePeriod "$floor_pid" "$floor_server_pid" "$program_pid" "$server_pid") || break
+      program_figure[idle_$state]=$(Field "$cpu" 3)" "$(Field "$cpu" 4)
+    else
+      cpu=$(CpuOverIdlePeriod "$floor_pid" "$floor_server_pid") || break
+    fi
+    floor_figure[idle_$state]=$(Field "$cpu" 1)" "$(Field "$cpu" 2)
+  done
+  [ -z "$program" ] || [ -n "${program_figure[idle_question]:-}" ] ||
+    Note "idle CPU: could not drive the quiz to every screen"
+  Stop "$floor_pid"
+  [ -n "$program_pid" ] && Stop "$program_pid"
 }
 
 # Instructions per tick: a callgrind profile of the settled program over a window of ticks,
@@ -334,10 +357,10 @@ PrintMemoryRow() {
 }
 
 PrintIdleRows() {
-  local f=${floor_figure[idle_title]:-} state label p judged states=(title)
-  # The floor has one state; the quiz's other screens are compared with it too.
+  local f state label p judged states=(title)
   [ -n "$program" ] && states=(title instructions question)
   for state in "${states[@]}"; do
+    f=${floor_figure[idle_$state]:-}
     case $state in
       title) label="title screen" ;;
       instructions) label="instructions screen" ;;
@@ -416,7 +439,14 @@ for measure in "${measures[@]}"; do
   esac
 done
 Build
-StartServer
+StartServer quiz
+export DISPLAY=$started_display
+server_pid=$started_pid
+if [[ " ${measures[*]} " == *" idle "* ]]; then
+  StartServer floor
+  floor_display=$started_display
+  floor_server_pid=$started_pid
+fi
 for measure in "${measures[@]}"; do
   case $measure in
     startup) MeasureStartup ;;
