@@ -328,12 +328,13 @@ MeasureAttempts() {
 # Row: measure, floor, program, ratio, goal, result. Figures may be empty (not measured).
 Row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@"; }
 
-# Compares program to floor × goal ratio; prints "ratio|result".
+# Compares program to floor × goal ratio, on the ratio rounded as shown; prints "ratio|result".
 Judge() {
   local floor_value=$1 program_value=$2 goal=$3
   if [ -z "$floor_value" ] || [ -z "$program_value" ]; then echo "—|—"; return; fi
   awk -v f="$floor_value" -v p="$program_value" -v g="$goal" \
-    'BEGIN { if (f <= 0) { print "—|—"; exit } r = p / f; printf "%.2f|%s\n", r, (r <= g) ? "pass" : "FAIL" }'
+    'BEGIN { if (f <= 0) { print "—|—"; exit } r = int(p / f * 100 + 0.5) / 100  # judged as shown
+             printf "%.2f|%s\n", r, (r <= g + 1e-9) ? "pass" : "FAIL" }'
 }
 
 Mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
