@@ -33,6 +33,13 @@ run_tests() {
   ctest --test-dir "$1" --output-on-failure -j "$(nproc)" "${@:2}"
 }
 
+# elapsed WHAT: how long WHAT took (built and tested), so that slow steps show.
+phase_start=$SECONDS
+elapsed() {
+  echo "== $*: $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
+
 # Arbitrary bytes as pictures for a bounded time, in a third tree that clang builds with
 # libFuzzer, ASan and UBSan (only the fuzzer and what it links); fails on a crash, leak or hang.
 fuzz_pictures() {
@@ -57,6 +64,7 @@ case "${1:-}" in
     # The soak runs (label soak, minutes of random input) are left to be run by hand:
     # ctest --test-dir build -L soak
     run_tests build -LE soak
+    elapsed plain tree
     # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer. The package
     # test is left out there: it installs the plain build's package into the system.
     build build-sanitize -DVERBQUIZ_SANITIZE=ON
@@ -64,7 +72,9 @@ case "${1:-}" in
       LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-sanitize -LE 'packaging|soak'
+    elapsed sanitizer tree
     fuzz_pictures
+    elapsed fuzz tree
     ;;
   *)
     echo "usage: $0 start|test" >&2
