@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "assets/Assets.h"
 #include "forms/Colors.h"
 #include "forms/Jpeg.h"
 #include "forms/PictureFit.h"

@@ -1,7 +1,6 @@
 #pragma once
-// The program as main() builds it, on the headless display with a manual clock: the
-// application with its title and pictures, then the title screen, the instructions screen and
-// the start-up question screen, in that order. Tests add steps (input, time, checks) and run
+// The program as main() builds it (app/Program.h), on the headless display with a manual
+// clock. Tests add steps (input, time, checks) and run
 // the loop; Start() shows the main window as the event loop does first.
 
 #include <gtest/gtest.h>
@@ -9,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "assets/Assets.h"
+#include "app/Program.h"
 #include "engine/Quiz.h"
 #include "forms/Application.h"
 #include "forms/headless/Driver.h"
@@ -20,19 +19,6 @@
 class ProgramFixture : public ::testing::Test {
  protected:
   static constexpr forms::Millis kFadeIn = 2500;
-
-  ProgramFixture() {
-    app_.SetTitle("Тест по глаголам русского языка");
-    app_.SetPictureSource(&assets::Find);
-    forms::Create<TForm1>(app_, &Form1);
-    forms::Create<TForm3>(app_, &Form3);
-    forms::Create<TForm4>(app_, &Form4);
-  }
-  ~ProgramFixture() override {
-    Form1 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-  }
 
   static forms::Point Center(const forms::Control& control) {
     const forms::Rect r = control.BoundsInClient();
@@ -80,6 +66,7 @@ class ProgramFixture : public ::testing::Test {
   }
 
   forms::HeadlessDisplay display_;
-  forms::Application app_{display_};
+  Program program_{display_};
+  forms::Application& app_ = program_.App();
   forms::Driver driver_{display_, app_};
 };

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "assets/Assets.h"
 #include "engine/Quiz.h"
 #include "forms/DisplayError.h"
 #include "screens/ScrollingCaption.h"
@@ -59,24 +58,7 @@ bool ShowsOnly(const forms::Driver& driver, const forms::Form* form) {
 
 }  // namespace
 
-ScreenTour::ScreenTour(std::string out_dir)
-    : out_dir_(std::move(out_dir)),
-      book_(assets::Find("book.png")),
-      globe_(assets::Find("globe.png")) {
-  app_.SetTitle("Тест по глаголам русского языка");
-  app_.SetIcon(book_.Image());
-  app_.SetFormIcon(globe_.Image());
-  app_.SetPictureSource(&assets::Find);
-  forms::Create<TForm1>(app_, &Form1);
-  forms::Create<TForm3>(app_, &Form3);
-  forms::Create<TForm4>(app_, &Form4);
-}
-
-ScreenTour::~ScreenTour() {
-  Form1 = nullptr;
-  Form3 = nullptr;
-  Form4 = nullptr;
-}
+ScreenTour::ScreenTour(std::string out_dir) : out_dir_(std::move(out_dir)) {}
 
 std::vector<std::string> ScreenTour::Run() {
   QueueTitleScreen();

@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "forms/Application.h"
 #include "forms/headless/Driver.h"
 #include "forms/headless/HeadlessDisplay.h"
-#include "screens/PngIcon.h"
 
 class ScreenTour {
  public:
   explicit ScreenTour(std::string out_dir);
-  ~ScreenTour();
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;
 
@@ -42,9 +41,8 @@ class ScreenTour {
 
   std::string out_dir_;
   std::vector<std::string> problems_;
-  PngIcon book_;
-  PngIcon globe_;
   forms::HeadlessDisplay display_;
-  forms::Application app_{display_};
+  Program program_{display_};
+  forms::Application& app_ = program_.App();
   forms::Driver driver_{display_, app_};
 };

@@ -1,0 +1,25 @@
+#include "app/Program.h"
+
+#include "assets/Assets.h"
+#include "screens/Unit1.h"
+#include "screens/Unit3.h"
+#include "screens/Unit4.h"
+
+Program::Program(forms::Display& display)
+    : book_(assets::Find("book.png")), globe_(assets::Find("globe.png")), app_(display) {
+  app_.SetTitle("Тест по глаголам русского языка");
+  app_.SetIcon(book_.Image());
+  app_.SetFormIcon(globe_.Image());
+  app_.SetPictureSource(&assets::Find);
+
+  forms::Create<TForm1>(app_, &Form1);
+  forms::Create<TForm3>(app_, &Form3);
+  forms::Create<TForm4>(app_, &Form4);
+}
+
+Program::~Program() {
+  // The screens go with the application (Run releases them, or its destructor does).
+  Form1 = nullptr;
+  Form3 = nullptr;
+  Form4 = nullptr;
+}
