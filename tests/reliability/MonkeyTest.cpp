@@ -10,6 +10,8 @@
 //   - the result caption holds nothing or one of the eleven result texts: the new one after a
 //     finished attempt, the old one after an abandoned attempt;
 //   - the title screen never comes back once left;
+//   - every so often, a full repaint of every visible screen gives the pixels that the
+//     piecemeal repaints had left (no stale or corrupt pixels);
 //   - the program ends only through "Выход", a close request on the instructions screen, or
 //     closing the title screen.
 // When a program ends, a fresh one starts, until the event budget is spent.
@@ -17,6 +19,7 @@
 // VERBQUIZ_MONKEY_SEED=N replays one seed in every case; VERBQUIZ_MONKEY_EVENTS=N sets the
 // budget of each case.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Quiz.h"
@@ -40,6 +44,7 @@ using forms::Point;
 
 constexpr long kDefaultEvents = 35000;  // per seed: three seeds make 105,000 events
 constexpr std::size_t kRecentKept = 12;
+constexpr long kRepaintCheckEvery = 50;  // events
 
 std::optional<long> FromEnvironment(const char* name) {
   const char* value = std::getenv(name);
@@ -124,9 +129,42 @@ class Monkey {
       program_->app.Terminate();
       return;
     }
+    if (tally_.events % kRepaintCheckEvery == 0 && !repainting_) {
+      RequestFullRepaint();
+      return;
+    }
+    repainting_ = false;
     ++tally_.events;
     Act();
     program_->display.Queue([this] { Step(); });
+  }
+
+  // ---- Full repaints: what was painted piecemeal, then the whole client area at once. No
+  // time passes in between, so nothing may differ.
+  void RequestFullRepaint() {
+    repainting_ = true;
+    shots_.clear();
+    for (Form* form : program_->app.VisibleForms()) {
+      shots_.push_back({form, Pixels(*form)});
+      const forms::Size client = form->ClientSize();
+      form->InvalidateClient({0, 0, client.width, client.height});
+    }
+    program_->display.Queue([this] {
+      for (const auto& [form, pixels] : shots_) {
+        if (form->Visible() && Pixels(*form) != pixels)
+          return Fail(NameOf(*form) + ": a full repaint changes what was on show");
+      }
+      Step();
+    });
+  }
+
+  static std::vector<unsigned char> Pixels(Form& form) {
+    cairo_surface_t* surface = form.Window()->Surface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto size = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                      static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+    return {data, data + size};
   }
 
   // ---- The checks
@@ -359,6 +397,8 @@ class Monkey {
   int question_number_ = 0;    // the question it showed
   std::string result_;         // the result caption while no attempt was open
   bool title_left_ = false;
+  bool repainting_ = false;  // a full repaint is under way
+  std::vector<std::pair<Form*, std::vector<unsigned char>>> shots_;
   int clicks_ = 0;        // button presses in the last event
   bool may_end_ = false;  // the last event may end the program
   std::string end_kind_;
