@@ -51,14 +51,12 @@ class RandomPupil {
   RandomPupil(RealProgram& session, std::uint32_t seed) : session_(session), random_(seed) {}
 
   void PlayFor(seconds duration) {
-    session_.Start();
-    ++tally_.programs;
+    Start();
     const auto end = Clock::now() + duration;
     while (!::testing::Test::HasFailure() && Clock::now() < end) {
       if (!session_.Program().Running()) {
         ExpectCleanEnd("after random input");
-        session_.Start();
-        ++tally_.programs;
+        Start();
         continue;
       }
       const std::vector<ScreenWindow> screens = VisibleScreens();
@@ -92,6 +90,14 @@ class RandomPupil {
 
  private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  void Start() {
+    session_.Start();
+    ++tally_.programs;
+    if (session_.X().WaitForWindow(session_.Program().Pid(), kPatience) == 0)
+      ADD_FAILURE() << "the program shows no window after its start: "
+                    << session_.Program().Stderr();
+  }
 
   // The screens on show, checked; waits a little for one while the windows change.
   std::vector<ScreenWindow> VisibleScreens() {
