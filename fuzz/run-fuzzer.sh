@@ -2,6 +2,8 @@
 # Fuzzes for a bounded time: run-fuzzer.sh FUZZER WORK_DIR SEED_DIR...
 # New inputs go to WORK_DIR/corpus (kept between runs), a failing input to WORK_DIR/artifacts.
 # Fails on any crash, leak, timeout or memory blow-up; prints the executions reached.
+# A failing input replays with `FUZZER FILE`; once mended, keep it in fuzz/saved-inputs/, which
+# every tree replays and the fuzzer starts from.
 set -uo pipefail
 fuzzer=$1 work=$2
 shift 2
