@@ -7,104 +7,27 @@
 namespace forms {
 namespace {
 
-struct LayoutDeleter {
-  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
-
-struct DescriptionDeleter {
-  void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
-};
-using DescriptionPtr = std::unique_ptr<PangoFontDescription, DescriptionDeleter>;
-
-// The family is set as a list, never parsed from a description string: a parser reads words
-// such as "Roman" or "Bold" in a family name as styles.
-DescriptionPtr Describe(const Font& font) {
-  DescriptionPtr description(pango_font_description_new());
-  pango_font_description_set_family(description.get(), FontFamilies(font.family).c_str());
-  pango_font_description_set_absolute_size(description.get(), font.height * PANGO_SCALE);
-  pango_font_description_set_weight(description.get(),
-                                    font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  return description;
-}
-
-void FixFontOptions(PangoContext* context) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(context, options);
-  pango_cairo_context_set_resolution(context, 96);
-  cairo_font_options_destroy(options);
-}
-
-LayoutPtr MakeLayout(cairo_t* cairo, std::string_view text, const Font& font, int wrap_width) {
-  LayoutPtr layout(pango_cairo_create_layout(cairo));
-  FixFontOptions(pango_layout_get_context(layout.get()));
-  pango_layout_context_changed(layout.get());
-  const DescriptionPtr description = Describe(font);
-  pango_layout_set_font_description(layout.get(), description.get());
-  if (font.underline) {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    pango_layout_set_attributes(layout.get(), attributes);
-    pango_attr_list_unref(attributes);
-  }
-  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-  if (wrap_width > 0) {
-    pango_layout_set_width(layout.get(), wrap_width * PANGO_SCALE);
-    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD);
-  }
-  return layout;
-}
-
-Size PixelSize(PangoLayout* layout) {
-  int width = 0;
-  int height = 0;
-  pango_layout_get_pixel_size(layout, &width, &height);
-  return {width, height};
-}
-
-// A scratch cairo context for measuring outside painting.
-struct Scratch {
-  Scratch()
-      : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)),
-        cairo(cairo_create(surface)) {}
-  ~Scratch() {
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  cairo_surface_t* surface;
-  cairo_t* cairo;
-};
-
 void SetSource(cairo_t* cairo, Color color) {
   cairo_set_source_rgb(cairo, color.r / 255.0, color.g / 255.0, color.b / 255.0);
 }
 
 }  // namespace
 
-Size MeasureText(std::string_view text, const Font& font, int wrap_width) {
-  Scratch scratch;
-  return PixelSize(MakeLayout(scratch.cairo, text, font, wrap_width).get());
+bool SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const Font& font,
+               const TextStyle& style) {
+  return layout.Set(text, font, style.word_wrap ? std::max(box.width, 1) : 0, style.alignment);
 }
 
-std::string ResolvedFamily(const Font& font) {
-  Scratch scratch;
-  const LayoutPtr layout = MakeLayout(scratch.cairo, "x", font, 0);
-  PangoContext* context = pango_layout_get_context(layout.get());
-  const DescriptionPtr wanted = Describe(font);
-  PangoFont* loaded = pango_context_load_font(context, wanted.get());
-  if (!loaded) {
-    return {};
+SurfacePtr PaintOffscreen(Size size, const std::function<void(Canvas&)>& paint) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
+  cairo_t* cairo = cairo_create(surface.get());
+  {
+    Canvas canvas(cairo);
+    paint(canvas);
   }
-  const DescriptionPtr got(pango_font_describe(loaded));
-  g_object_unref(loaded);
-  const char* family = pango_font_description_get_family(got.get());
-  return family ? family : "";
+  cairo_destroy(cairo);
+  cairo_surface_flush(surface.get());
+  return surface;
 }
 
 Canvas::Canvas(cairo_t* cairo) : cairo_(cairo) {
@@ -117,24 +40,44 @@ Canvas::Canvas(cairo_t* cairo) : cairo_(cairo) {
 
 Canvas::~Canvas() = default;
 
+// A clip reaches cairo only where it narrows the one in force: a paint walk pushes every
+// control, most lie outside the damage (nothing can show there), and the containers around a
+// small damaged area do not narrow it. Elsewhere only the origin moves.
 void Canvas::Push(const Rect& clip, Point origin) {
   const Level& top = clips_.back();
   const Rect device = clip.Translated(top.origin.x, top.origin.y).Intersect(top.clip);
   const Point moved{top.origin.x + origin.x, top.origin.y + origin.y};
-  clips_.push_back({device, moved});
-  cairo_save(cairo_);
-  cairo_identity_matrix(cairo_);
-  cairo_rectangle(cairo_, device.x, device.y, device.width, device.height);
-  cairo_clip(cairo_);
-  cairo_translate(cairo_, moved.x, moved.y);
+  const bool saved = !device.Empty() && device != top.clip;
+  clips_.push_back({device, moved, saved});
+  if (device.Empty()) {
+    return;
+  }
+  if (saved) {
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    cairo_rectangle(cairo_, device.x, device.y, device.width, device.height);
+    cairo_clip(cairo_);
+  }
+  MoveOrigin(moved);
 }
 
 void Canvas::Pop() {
   if (clips_.size() <= 1) {
     return;
   }
+  const Level popped = clips_.back();
   clips_.pop_back();
-  cairo_restore(cairo_);
+  if (popped.saved) {
+    cairo_restore(cairo_);  // the clip and the origin of the level below
+  } else if (!popped.clip.Empty()) {
+    MoveOrigin(clips_.back().origin);
+  }
+}
+
+void Canvas::MoveOrigin(Point device) {
+  cairo_matrix_t matrix;
+  cairo_matrix_init_translate(&matrix, device.x, device.y);
+  cairo_set_matrix(cairo_, &matrix);
 }
 
 Rect Canvas::ClipBox() const {
@@ -143,7 +86,7 @@ Rect Canvas::ClipBox() const {
 }
 
 void Canvas::FillRect(const Rect& rect, Color color) {
-  if (rect.Empty()) {
+  if (rect.Intersect(ClipBox()).Empty()) {  // most edges and lines lie outside the damage
     return;
   }
   SetSource(cairo_, color);
@@ -171,16 +114,20 @@ void Canvas::FrameRect(const Rect& rect, Color color) {
 
 void Canvas::DrawText(const Rect& box, std::string_view text, const Font& font,
                       const TextStyle& style) {
-  if (text.empty() || box.Empty()) {
+  if (text.empty() || box.Intersect(ClipBox()).Empty()) {
     return;
   }
-  const LayoutPtr layout =
-      MakeLayout(cairo_, text, font, style.word_wrap ? std::max(box.width, 1) : 0);
-  if (style.alignment == Alignment::Center) {
-    // Lines centre within the wrap width, or among themselves when nothing wraps.
-    pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
+  TextLayout layout;
+  SetLayout(layout, box, text, font, style);
+  DrawText(box, layout, font.color, style);
+}
+
+void Canvas::DrawText(const Rect& box, const TextLayout& layout, Color color,
+                      const TextStyle& style) {
+  if (layout.Empty() || box.Intersect(ClipBox()).Empty()) {
+    return;
   }
-  const Size size = PixelSize(layout.get());
+  const Size size = layout.PixelSize();
   int x = box.x;
   if (!style.word_wrap && style.alignment == Alignment::Center) {
     x += (box.width - size.width) / 2;
@@ -192,14 +139,14 @@ void Canvas::DrawText(const Rect& box, std::string_view text, const Font& font,
   cairo_save(cairo_);
   cairo_rectangle(cairo_, box.x, box.y, box.width, box.height);
   cairo_clip(cairo_);
-  SetSource(cairo_, font.color);
+  SetSource(cairo_, color);
   cairo_move_to(cairo_, x, y);
-  pango_cairo_show_layout(cairo_, layout.get());
+  pango_cairo_show_layout(cairo_, layout.Handle());
   cairo_restore(cairo_);
 }
 
 void Canvas::DrawSurface(cairo_surface_t* surface, Point at) {
-  if (!surface) {
+  if (!surface || ClipEmpty()) {
     return;
   }
   cairo_set_source_surface(cairo_, surface, at.x, at.y);

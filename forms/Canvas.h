@@ -1,20 +1,18 @@
 #pragma once
 // A thin wrapper over cairo and pango for painting controls: integer rectangles and lines,
-// text in a Font, pictures, and a stack of clip rectangles with a moving origin.
-//
-// Text is antialiased in grey with fixed hinting (slight, metrics on), never subpixel, so
-// that a render is the same on every backend and every run.
+// text in a Font (laid out by TextLayout), pictures, and a stack of clip rectangles with a
+// moving origin.
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "forms/Font.h"
 #include "forms/Geometry.h"
-#include "forms/Label.h"
+#include "forms/TextLayout.h"
 
 namespace forms {
 
@@ -29,11 +27,16 @@ struct TextStyle {
   bool center_vertically = false;
 };
 
-// The size of `text` in `font`; with `wrap_width` > 0, wrapped at word boundaries within it.
-Size MeasureText(std::string_view text, const Font& font, int wrap_width = 0);
+// The layout DrawText makes of `text` for `box`: wrapped within the box's width when the style
+// wraps. True when it laid the text out anew.
+bool SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const Font& font,
+               const TextStyle& style);
 
-// The family the font system picks for `font` on this machine (after the fallback list).
-std::string ResolvedFamily(const Font& font);
+class Canvas;
+
+// A new image surface of `size`, in the format of every form's surface, painted by `paint`
+// (which starts with an unclipped canvas at the surface's top-left).
+SurfacePtr PaintOffscreen(Size size, const std::function<void(Canvas&)>& paint);
 
 class Canvas {
  public:
@@ -43,7 +46,7 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
 
   // Clips to `clip` (current coordinates) and moves the origin to `origin` (current
-  // coordinates). Every Push has its Pop.
+  // coordinates). Every Push has its Pop. Under an empty clip nothing paints.
   void Push(const Rect& clip, Point origin);
   void Pop();
   bool ClipEmpty() const { return clips_.back().clip.Empty(); }
@@ -57,13 +60,17 @@ class Canvas {
 
   // Text in `box`, from its top (or centred vertically), cut at the box.
   void DrawText(const Rect& box, std::string_view text, const Font& font, const TextStyle& style);
+  // The same with a layout kept by the caller, which SetLayout made for this box and style.
+  void DrawText(const Rect& box, const TextLayout& layout, Color color, const TextStyle& style);
   void DrawSurface(cairo_surface_t* surface, Point at);
 
  private:
   struct Level {
-    Rect clip;     // device coordinates
-    Point origin;  // device coordinates
+    Rect clip;           // device coordinates
+    Point origin;        // device coordinates
+    bool saved = false;  // the clip narrowed the one below and went to cairo
   };
+  void MoveOrigin(Point device);
   cairo_t* cairo_;
   std::vector<Level> clips_;
 };

@@ -215,6 +215,13 @@ void Control::Click() {
 
 // ---- Painting
 
+void Control::DropPaintCaches() {
+  DropOwnPaintCache();
+  for (const auto& child : children_) {
+    child->DropPaintCaches();
+  }
+}
+
 void Control::Invalidate() {
   Invalidate({0, 0, bounds_.width, bounds_.height});
 }

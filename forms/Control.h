@@ -95,6 +95,12 @@ class Control : public Component {
   // Paints this control alone (not its children) in its own coordinates; the canvas is
   // already clipped to its visible part.
   virtual void Paint(Canvas& canvas) const = 0;
+  // True for kinds whose Paint sets every pixel of their bounds, whatever lies below: what
+  // such a control covers need not be painted first.
+  virtual bool Opaque() const { return false; }
+  // Lets go of what this control and its descendants keep only to repaint faster (laid-out
+  // text, rendered pixels). A form that hides calls it: a hidden form keeps only its tree.
+  void DropPaintCaches();
 
  protected:
   Control(Kind kind, std::string name);
@@ -105,6 +111,7 @@ class Control : public Component {
   // Hooks for kinds that react to a change of text or of the shape of their font.
   virtual void TextChanged() {}
   virtual void FontShapeChanged() {}
+  virtual void DropOwnPaintCache() {}
 
  private:
   void SetFontInternal(const Font& old);  // after a change of the font in use

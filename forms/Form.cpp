@@ -32,6 +32,7 @@ class ClientArea final : public Control {
   void Paint(Canvas& canvas) const override {
     canvas.FillRect({0, 0, Width(), Height()}, GetColor());
   }
+  bool Opaque() const override { return true; }
 };
 
 std::unique_ptr<Control> MakeControl(Kind kind, std::string name) {
@@ -239,6 +240,7 @@ void Form::Hide() {
     position_ = native_->Position();
   }
   native_.reset();
+  client_->DropPaintCaches();
   damage_.clear();
   pressed_ = nullptr;
   menu_pressed_ = false;
@@ -313,17 +315,41 @@ void Form::PaintPending() {
 
 namespace {
 
+// The top-most child that is opaque and covers the whole clip (current coordinates), if any:
+// it hides all that is painted before it, the parent included, so painting starts there. A
+// caption scrolling in a box inside a panel then repaints the box and the caption only.
+const Control* Cover(const Control& control, const Rect& clip) {
+  const auto children = control.Children();
+  for (const bool windowed : {true, false}) {
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      const Control& child = **it;
+      if (child.IsWindowed() == windowed && child.Visible() && child.Opaque() &&
+          child.Bounds().Intersect(clip) == clip) {
+        return &child;
+      }
+    }
+  }
+  return nullptr;
+}
+
 void PaintTree(Canvas& canvas, const Control& control) {
   if (!control.Visible()) {
     return;
   }
   canvas.Push(control.Bounds(), {control.Left(), control.Top()});
   if (!canvas.ClipEmpty()) {
-    control.Paint(canvas);
+    const Control* cover = Cover(control, canvas.ClipBox());
+    if (!cover) {
+      control.Paint(canvas);
+    }
+    bool seen = !cover;
     for (const bool windowed : {false, true}) {
       for (const auto& child : control.Children()) {
         if (child->IsWindowed() == windowed) {
-          PaintTree(canvas, *child);
+          seen = seen || child.get() == cover;
+          if (seen) {
+            PaintTree(canvas, *child);
+          }
         }
       }
     }

@@ -11,6 +11,7 @@ class GroupBox : public Control {
   explicit GroupBox(std::string name) : Control(Kind::GroupBox, std::move(name)) {}
 
   void Paint(Canvas& canvas) const override;
+  bool Opaque() const override { return true; }
 };
 
 }  // namespace forms

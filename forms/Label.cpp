@@ -4,6 +4,25 @@
 
 namespace forms {
 
+// A scrolling caption repaints the same text every tick; laying it out and drawing its glyphs
+// cost over twenty times as much as copying its pixels. So a label keeps its layout, and an
+// opaque one (which covers its whole box) its rendered pixels, until what they show changes.
+struct Label::PaintCache {
+  TextLayout layout;
+  SurfacePtr pixels;  // opaque labels: the box as painted
+  Color background;   // what the pixels were painted with, besides the layout
+  Color ink;
+  Size size;
+};
+
+Label::Label(std::string name) : Control(Kind::Label, std::move(name)) {}
+
+Label::~Label() = default;
+
+void Label::DropOwnPaintCache() {
+  cache_.reset();
+}
+
 void Label::SetAutoSize(bool on) {
   if (on == auto_size_) {
     return;
@@ -52,10 +71,30 @@ void Label::Refit() {
 
 void Label::Paint(Canvas& canvas) const {
   const Rect all{0, 0, Width(), Height()};
-  if (!transparent_) {
-    canvas.FillRect(all, GetColor());
+  const TextStyle style{.alignment = alignment_, .word_wrap = word_wrap_};
+  if (!cache_) {
+    cache_ = std::make_unique<PaintCache>();
   }
-  canvas.DrawText(all, Text(), GetFont(), {.alignment = alignment_, .word_wrap = word_wrap_});
+  PaintCache& cache = *cache_;
+  const Font& font = GetFont();
+  const bool new_layout = SetLayout(cache.layout, all, Text(), font, style);
+  if (transparent_) {
+    cache.pixels.reset();
+    canvas.DrawText(all, cache.layout, font.color, style);
+    return;
+  }
+  const Color background = GetColor();
+  if (new_layout || !cache.pixels || background != cache.background || font.color != cache.ink ||
+      all.width != cache.size.width || all.height != cache.size.height) {
+    cache.background = background;
+    cache.ink = font.color;
+    cache.size = {all.width, all.height};
+    cache.pixels = PaintOffscreen(cache.size, [&](Canvas& offscreen) {
+      offscreen.FillRect(all, background);
+      offscreen.DrawText(all, cache.layout, font.color, style);
+    });
+  }
+  canvas.DrawSurface(cache.pixels.get(), {0, 0});
 }
 
 }  // namespace forms

@@ -12,15 +12,17 @@
 // its font (family, height, weight, underline; not the colour) changes after creation: its
 // width and height with word wrap off, its height alone with word wrap on.
 
+#include <memory>
+
 #include "forms/Control.h"
+#include "forms/TextLayout.h"
 
 namespace forms {
 
-enum class Alignment { Left, Center };
-
 class Label : public Control {
  public:
-  explicit Label(std::string name) : Control(Kind::Label, std::move(name)) {}
+  explicit Label(std::string name);
+  ~Label() override;
 
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool on);
@@ -32,18 +34,24 @@ class Label : public Control {
   void SetAlignment(Alignment alignment);
 
   void Paint(Canvas& canvas) const override;
+  bool Opaque() const override { return !transparent_; }
 
  protected:
   void TextChanged() override { Refit(); }
   void FontShapeChanged() override { Refit(); }
+  void DropOwnPaintCache() override;
 
  private:
+  struct PaintCache;
   void Refit();
 
   bool auto_size_ = false;
   bool word_wrap_ = false;
   bool transparent_ = false;
   Alignment alignment_ = Alignment::Left;
+  // Made at the first paint, kept while the form shows. Paint checks it against what it
+  // depends on (text, font, colours, size, wrap, alignment), so no change can leave it stale.
+  mutable std::unique_ptr<PaintCache> cache_;
 };
 
 }  // namespace forms

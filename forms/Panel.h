@@ -18,6 +18,7 @@ class Panel : public Control {
   void SetBevels(BevelCut outer, BevelCut inner, int width);
 
   void Paint(Canvas& canvas) const override;
+  bool Opaque() const override { return true; }
 
  private:
   BevelCut bevel_outer_ = BevelCut::None;

@@ -21,6 +21,7 @@ class ProgressBar : public Control {
   void StepIt() { SetPosition(position_ + step_); }
 
   void Paint(Canvas& canvas) const override;
+  bool Opaque() const override { return true; }
 
  private:
   int min_ = 0;

@@ -16,6 +16,7 @@ class RadioButton : public Control {
 
   void Click() override;
   void Paint(Canvas& canvas) const override;
+  bool Opaque() const override { return true; }
 
  private:
   bool checked_ = false;

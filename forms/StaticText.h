@@ -22,6 +22,7 @@ class StaticText : public Control {
   void SetAutoSize(bool on) { auto_size_ = on; }  // takes effect at the next change
 
   void Paint(Canvas& canvas) const override;
+  bool Opaque() const override { return true; }
 
  protected:
   void TextChanged() override { Refit(); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "tests/forms/Harness.h"
 
 namespace {
@@ -119,6 +122,87 @@ TEST(Paint, AHiddenFormKeepsNoSurfaceAndRecordsNoDamage) {
   EXPECT_EQ(h.driver.Pixel(*form, {530, 360}), forms::kWhite);
   EXPECT_EQ(h.driver.Pixel(*form, {100, 100}), forms::kButtonFace);
   EXPECT_EQ(h.display.WindowsCreated(), 2);
+}
+
+// A label keeps its laid-out text and, when opaque, its rendered pixels between repaints.
+class Kept : public forms::Form {
+ public:
+  forms::Panel* box = nullptr;
+  forms::Label* caption = nullptr;
+  static const forms::FormSpec<Kept> kForm;
+  static const forms::Node<Kept> kLayout[];
+};
+inline constexpr forms::FormSpec<Kept> Kept::kForm = {.client_size = {140, 50},
+                                                      .color = forms::kWhite};
+inline constexpr forms::Node<Kept> Kept::kLayout[] = {
+    {.kind = Kind::Panel,
+     .name = "Box",
+     .bounds = {0, 0, 140, 50},
+     .color = forms::kWhite,
+     .bind = forms::Bind<&Kept::box>},
+    {.kind = Kind::Label,
+     .name = "Caption",
+     .parent = "Box",
+     .bounds = {4, 4, 120, 40},
+     .text = "Words enough to wrap at least once",
+     .word_wrap = true,
+     .bind = forms::Bind<&Kept::caption>},
+};
+
+std::vector<forms::Color> ClientPixels(const forms::Driver& driver, const forms::Form& form) {
+  std::vector<forms::Color> pixels;
+  for (int y = 0; y < form.ClientSize().height; ++y) {
+    for (int x = 0; x < form.ClientSize().width; ++x) {
+      pixels.push_back(driver.Pixel(form, {x, y}));
+    }
+  }
+  return pixels;
+}
+
+// Whatever changes what a label shows, its next repaint shows the change: the same pixels as
+// a form painted afresh (hiding a form drops what its labels keep).
+TEST(Paint, AKeptLabelRepaintsEveryChange) {
+  const struct {
+    const char* change;
+    std::function<void(Kept&)> apply;
+  } cases[] = {
+      {"text", [](Kept& f) { f.caption->SetText("Other words"); }},
+      {"font colour", [](Kept& f) { f.caption->SetFontColor(forms::kRed); }},
+      {"font shape",
+       [](Kept& f) { f.caption->SetFont({.family = "MS Sans Serif", .height = 15}); }},
+      {"own colour", [](Kept& f) { f.caption->SetColor(kYellow); }},
+      {"parent's colour", [](Kept& f) { f.box->SetColor(kGreenish); }},
+      {"width, so the wrap",
+       [](Kept& f) {
+         f.caption->SetBounds({4, 4, 60, 40});
+       }},
+      {"word wrap", [](Kept& f) { f.caption->SetWordWrap(false); }},
+      {"alignment", [](Kept& f) { f.caption->SetAlignment(forms::Alignment::Center); }},
+      {"transparency",
+       [](Kept& f) {
+         f.caption->SetTransparent(true);
+         f.box->SetColor(kGreenish);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    forms_test::Harness h;
+    auto* form = forms::Create<Kept>(h.app);
+    form->Show();
+    h.driver.RunScript();
+    form->caption->SetTop(2);  // a repaint from what the label keeps
+    h.driver.RunScript();
+    const auto before = ClientPixels(h.driver, *form);
+
+    c.apply(*form);
+    h.driver.RunScript();
+    const auto kept = ClientPixels(h.driver, *form);
+    form->Hide();
+    form->Show();
+    h.driver.RunScript();
+    EXPECT_NE(kept, before);
+    EXPECT_EQ(kept, ClientPixels(h.driver, *form));
+  }
 }
 
 }  // namespace
