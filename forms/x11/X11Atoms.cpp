@@ -36,12 +36,16 @@ X11Atoms X11Atoms::Intern(::Display* display) {
   }};
 
   std::array<char*, kNames.size()> names{};
-  for (std::size_t i = 0; i < kNames.size(); ++i) names[i] = const_cast<char*>(kNames[i].first);
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    names[i] = const_cast<char*>(kNames[i].first);
+  }
   std::array<Atom, kNames.size()> atoms{};
   XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
 
   X11Atoms result;
-  for (std::size_t i = 0; i < kNames.size(); ++i) result.*kNames[i].second = atoms[i];
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    result.*kNames[i].second = atoms[i];
+  }
   return result;
 }
 

@@ -56,14 +56,18 @@ void OnIoErrorExit(::Display* display, void* /*unused*/) {
 // images take 32 bits a pixel.
 Visual* FindTrueColorVisual(::Display* display) {
   XVisualInfo info;
-  if (XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &info) == 0) return nullptr;
+  if (XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &info) == 0) {
+    return nullptr;
+  }
   if (info.red_mask != 0xFF0000 || info.green_mask != 0xFF00 || info.blue_mask != 0xFF) {
     return nullptr;
   }
   int count = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
   bool fits = false;
-  for (int i = 0; i < count; ++i) fits |= formats[i].depth == 24 && formats[i].bits_per_pixel == 32;
+  for (int i = 0; i < count; ++i) {
+    fits |= formats[i].depth == 24 && formats[i].bits_per_pixel == 32;
+  }
   XFree(formats);
   return fits ? info.visual : nullptr;
 }
@@ -72,7 +76,9 @@ Visual* FindTrueColorVisual(::Display* display) {
   const bool hand = cursor == Cursor::Hand;
   for (const char* name :
        hand ? std::array{"pointer", "hand2"} : std::array{"default", "left_ptr"}) {
-    if (const ::Cursor themed = XcursorLibraryLoadCursor(display, name)) return themed;
+    if (const ::Cursor themed = XcursorLibraryLoadCursor(display, name)) {
+      return themed;
+    }
   }
   return XCreateFontCursor(display, hand ? XC_hand2 : XC_left_ptr);
 }
@@ -120,10 +126,14 @@ X11Connection::X11Connection(::Display* display, Visual* visual)
 
 X11Connection::~X11Connection() {
   for (const ::Cursor cursor : cursors_) {
-    if (cursor != 0) XFreeCursor(display_, cursor);
+    if (cursor != 0) {
+      XFreeCursor(display_, cursor);
+    }
   }
   XDestroyWindow(display_, leader_);
-  if (colormap_ != DefaultColormap(display_, screen_)) XFreeColormap(display_, colormap_);
+  if (colormap_ != DefaultColormap(display_, screen_)) {
+    XFreeColormap(display_, colormap_);
+  }
   XCloseDisplay(display_);
 }
 
@@ -138,7 +148,9 @@ void X11Connection::CreateLeader() {
 
 ::Cursor X11Connection::CursorFor(Cursor cursor) {
   ::Cursor& slot = cursors_[cursor == Cursor::Hand ? 1 : 0];
-  if (slot == 0) slot = LoadCursor(display_, cursor);
+  if (slot == 0) {
+    slot = LoadCursor(display_, cursor);
+  }
   return slot;
 }
 
@@ -146,10 +158,14 @@ bool X11Connection::WindowManagerSupports(Atom hint) const {
   // A window manager names a check window on the root, and the window names itself: a name
   // left on the root by one that has gone points at nothing.
   const auto check = ReadLongs(root_, atoms_.net_supporting_wm_check, XA_WINDOW);
-  if (check.size() != 1) return false;
+  if (check.size() != 1) {
+    return false;
+  }
   const auto self =
       ReadLongs(static_cast<::Window>(check[0]), atoms_.net_supporting_wm_check, XA_WINDOW);
-  if (self != check) return false;
+  if (self != check) {
+    return false;
+  }
   const auto supported = ReadLongs(root_, atoms_.net_supported, XA_ATOM);
   return std::find(supported.begin(), supported.end(), static_cast<long>(hint)) != supported.end();
 }
@@ -159,7 +175,9 @@ Rect X11Connection::WorkArea() const {
   const auto areas = ReadLongs(root_, atoms_.net_workarea, XA_CARDINAL);
   const auto desktop = ReadLongs(root_, atoms_.net_current_desktop, XA_CARDINAL);
   const std::size_t index = desktop.size() == 1 ? static_cast<std::size_t>(desktop[0]) * 4 : 0;
-  if (index + 4 > areas.size()) return screen;
+  if (index + 4 > areas.size()) {
+    return screen;
+  }
   const Rect area{static_cast<int>(areas[index]), static_cast<int>(areas[index + 1]),
                   static_cast<int>(areas[index + 2]), static_cast<int>(areas[index + 3])};
   const Rect visible = area.Intersect(screen);
@@ -228,7 +246,9 @@ std::vector<long> X11Connection::ReadLongs(::Window window, Atom property, Atom 
     const long* longs = reinterpret_cast<const long*>(data);
     values.assign(longs, longs + count);
   }
-  if (data != nullptr) XFree(data);
+  if (data != nullptr) {
+    XFree(data);
+  }
   return values;
 }
 
@@ -250,7 +270,9 @@ X11Window* X11Connection::Find(::Window id) const {
 std::vector<X11Window*> X11Connection::Windows() const {
   std::vector<X11Window*> result;
   result.reserve(windows_.size());
-  for (const auto& entry : windows_) result.push_back(entry.second);
+  for (const auto& entry : windows_) {
+    result.push_back(entry.second);
+  }
   return result;
 }
 

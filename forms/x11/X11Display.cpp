@@ -20,7 +20,9 @@ void SkipToLatestMotion(::Display* display, XEvent& event, int& left) {
   XEvent next;
   while (left > 0 && XEventsQueued(display, QueuedAlready) > 0) {
     XPeekEvent(display, &next);
-    if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) return;
+    if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) {
+      return;
+    }
     XNextEvent(display, &event);
     --left;
   }
@@ -30,7 +32,9 @@ void SkipToLatestMotion(::Display* display, XEvent& event, int& left) {
 
 std::unique_ptr<X11Display> X11Display::Open(const Clock& clock, std::string& error) {
   auto connection = X11Connection::Open(error);
-  if (connection == nullptr) return nullptr;
+  if (connection == nullptr) {
+    return nullptr;
+  }
   return std::unique_ptr<X11Display>(new X11Display(clock, std::move(connection)));
 }
 
@@ -68,7 +72,9 @@ void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
   }
   XSetWMHints(x.Handle(), leader, &hints);
 
-  for (X11Window* window : x.Windows()) window->SetIconName(title);
+  for (X11Window* window : x.Windows()) {
+    window->SetIconName(title);
+  }
 }
 
 std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& spec,
@@ -104,8 +110,12 @@ void X11Display::DispatchQueued() {
     XEvent event;
     XNextEvent(display, &event);
     --left;
-    if (event.type == MotionNotify) SkipToLatestMotion(display, event, left);
-    if (X11Window* window = connection_->Find(event.xany.window)) window->HandleEvent(event);
+    if (event.type == MotionNotify) {
+      SkipToLatestMotion(display, event, left);
+    }
+    if (X11Window* window = connection_->Find(event.xany.window)) {
+      window->HandleEvent(event);
+    }
   }
 }
 

@@ -26,13 +26,17 @@ Pixmap MakePicture(const X11Connection& connection, const IconImage& icon) {
     return 0;
   }
   std::vector<std::uint32_t> pixels(icon.argb.begin(), icon.argb.end());
-  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  for (std::uint32_t& pixel : pixels) {
+    pixel &= 0xFFFFFF;
+  }
   const auto width = static_cast<unsigned>(icon.width);
   const auto height = static_cast<unsigned>(icon.height);
   XImage* image =
       XCreateImage(display, connection.TrueColorVisual(), 24, ZPixmap, 0,
                    reinterpret_cast<char*>(pixels.data()), width, height, 32, icon.width * 4);
-  if (image == nullptr) return 0;
+  if (image == nullptr) {
+    return 0;
+  }
   image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   const Pixmap picture = XCreatePixmap(display, connection.Root(), width, height, 24);
   GC gc = XCreateGC(display, picture, 0, nullptr);
@@ -64,26 +68,40 @@ Pixmap MakeMask(const X11Connection& connection, const IconImage& icon) {
 
 X11Icon::X11Icon(const X11Connection& connection, const IconImage& icon)
     : display_(connection.Handle()), net_wm_icon_(connection.Atoms().net_wm_icon) {
-  if (!Valid(icon)) return;
+  if (!Valid(icon)) {
+    return;
+  }
   cardinals_.reserve(2 + icon.argb.size());
   cardinals_.push_back(icon.width);
   cardinals_.push_back(icon.height);
-  for (const std::uint32_t pixel : icon.argb) cardinals_.push_back(static_cast<long>(pixel));
+  for (const std::uint32_t pixel : icon.argb) {
+    cardinals_.push_back(static_cast<long>(pixel));
+  }
   picture_ = MakePicture(connection, icon);
-  if (picture_ != 0) mask_ = MakeMask(connection, icon);
+  if (picture_ != 0) {
+    mask_ = MakeMask(connection, icon);
+  }
 }
 
 X11Icon::~X11Icon() {
-  if (picture_ != 0) XFreePixmap(display_, picture_);
-  if (mask_ != 0) XFreePixmap(display_, mask_);
+  if (picture_ != 0) {
+    XFreePixmap(display_, picture_);
+  }
+  if (mask_ != 0) {
+    XFreePixmap(display_, mask_);
+  }
 }
 
 void X11Icon::Apply(::Window window, XWMHints& hints) const {
-  if (cardinals_.empty()) return;
+  if (cardinals_.empty()) {
+    return;
+  }
   XChangeProperty(display_, window, net_wm_icon_, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(cardinals_.data()),
                   static_cast<int>(cardinals_.size()));
-  if (picture_ == 0) return;
+  if (picture_ == 0) {
+    return;
+  }
   hints.flags |= IconPixmapHint | IconMaskHint;
   hints.icon_pixmap = picture_;
   hints.icon_mask = mask_;

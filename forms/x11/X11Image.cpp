@@ -30,12 +30,16 @@ bool ServerAttached(int segment_id) {
 
 X11Image::X11Image(const X11Connection& connection, Size size)
     : display_(connection.Handle()), visual_(connection.TrueColorVisual()) {
-  if (!connection.ShmOffered() || !AttachShared(size)) WrapSurface(size);
+  if (!connection.ShmOffered() || !AttachShared(size)) {
+    WrapSurface(size);
+  }
 }
 
 X11Image::~X11Image() {
   cairo_surface_destroy(surface_);
-  if (image_ == nullptr) return;
+  if (image_ == nullptr) {
+    return;
+  }
   if (shared_) {
     XShmDetach(display_, &segment_);
     XSync(display_, False);  // the server lets go of the segment before it disappears
@@ -48,7 +52,9 @@ X11Image::~X11Image() {
 bool X11Image::AttachShared(Size size) {
   image_ = XShmCreateImage(display_, visual_, kDepth, ZPixmap, nullptr, &segment_,
                            static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
-  if (image_ == nullptr) return false;
+  if (image_ == nullptr) {
+    return false;
+  }
   const bool cairo_layout =
       image_->bits_per_pixel == 32 && image_->byte_order == NativeByteOrder() &&
       image_->bytes_per_line == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, size.width);
@@ -91,13 +97,19 @@ void X11Image::WrapSurface(Size size) {
                         static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 32,
                         cairo_image_surface_get_stride(surface_));
   // The pixels are in this machine's order; Xlib swaps them for a server of the other kind.
-  if (image_ != nullptr) image_->byte_order = NativeByteOrder();
+  if (image_ != nullptr) {
+    image_->byte_order = NativeByteOrder();
+  }
 }
 
 void X11Image::Put(Drawable drawable, GC gc, Rect area) const {
-  if (image_ == nullptr) return;
+  if (image_ == nullptr) {
+    return;
+  }
   const Rect clipped = area.Intersect({0, 0, image_->width, image_->height});
-  if (clipped.Empty()) return;
+  if (clipped.Empty()) {
+    return;
+  }
   const auto width = static_cast<unsigned>(clipped.width);
   const auto height = static_cast<unsigned>(clipped.height);
   if (shared_) {

@@ -105,7 +105,9 @@ void X11Window::SetProperties(const WindowSpec& spec) {
   hints.input = kind_ == WindowKind::Popup ? False : True;
   hints.initial_state = NormalState;
   hints.window_group = connection_.Leader();
-  if (icon_ != nullptr) icon_->Apply(window_, hints);
+  if (icon_ != nullptr) {
+    icon_->Apply(window_, hints);
+  }
   XSetWMHints(display_, window_, &hints);
 
   SetNormalHints(std::nullopt, NorthWestGravity);
@@ -118,7 +120,9 @@ void X11Window::SetProperties(const WindowSpec& spec) {
                     : kind_ == WindowKind::Popup ? atoms.net_wm_window_type_tooltip
                                                  : atoms.net_wm_window_type_normal;
   connection_.SetAtoms(window_, atoms.net_wm_window_type, {&type, 1});
-  if (owner_ != 0) XSetTransientForHint(display_, window_, owner_);
+  if (owner_ != 0) {
+    XSetTransientForHint(display_, window_, owner_);
+  }
   if (kind_ == WindowKind::Modal) {
     connection_.SetAtoms(window_, atoms.net_wm_state, {&atoms.net_wm_state_modal, 1});
   }
@@ -162,7 +166,9 @@ void X11Window::PlaceForFirstShow() {
     const int frame_height = size_.height + static_cast<int>(extents[2] + extents[3]);
     at = {area.x + std::max(0, (area.width - frame_width) / 2) + static_cast<int>(extents[0]),
           area.y + std::max(0, (area.height - frame_height) / 2) + static_cast<int>(extents[2])};
-    if (extents == std::array<long, 4>{}) gravity = CenterGravity;
+    if (extents == std::array<long, 4>{}) {
+      gravity = CenterGravity;
+    }
   }
   XMoveWindow(display_, window_, at.x, at.y);
   SetNormalHints(at, gravity);
@@ -173,7 +179,9 @@ void X11Window::PlaceForFirstShow() {
 std::array<long, 4> X11Window::FrameExtents() {
   const X11Atoms& atoms = connection_.Atoms();
   std::array<long, 4> extents{};
-  if (!connection_.WindowManagerSupports(atoms.net_request_frame_extents)) return extents;
+  if (!connection_.WindowManagerSupports(atoms.net_request_frame_extents)) {
+    return extents;
+  }
   XDeleteProperty(display_, window_, atoms.net_frame_extents);
   connection_.SendToWindowManager(window_, atoms.net_request_frame_extents, {});
   XFlush(display_);
@@ -184,9 +192,13 @@ std::array<long, 4> X11Window::FrameExtents() {
   for (auto now = steady_clock::now(); now < give_up; now = steady_clock::now()) {
     // Only this window's property changes are taken from the queue; the rest stay for Wait.
     while (XCheckTypedWindowEvent(display_, window_, PropertyNotify, &event)) {
-      if (event.xproperty.atom != atoms.net_frame_extents) continue;
+      if (event.xproperty.atom != atoms.net_frame_extents) {
+        continue;
+      }
       const auto values = connection_.ReadLongs(window_, atoms.net_frame_extents, XA_CARDINAL);
-      if (values.size() == 4) std::copy(values.begin(), values.end(), extents.begin());
+      if (values.size() == 4) {
+        std::copy(values.begin(), values.end(), extents.begin());
+      }
       return extents;
     }
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
@@ -227,7 +239,9 @@ void X11Window::Hide() {
 }
 
 void X11Window::Raise() {
-  if (Iconic()) XMapWindow(display_, window_);
+  if (Iconic()) {
+    XMapWindow(display_, window_);
+  }
   XRaiseWindow(display_, window_);
 }
 
@@ -238,7 +252,9 @@ void X11Window::Activate() {
 // Through the window manager where there is one: it also de-iconifies and switches desktops.
 // Without one, the window takes the focus itself, which it can only do once it is viewable.
 void X11Window::RequestFocus() {
-  if (kind_ == WindowKind::Popup) return;
+  if (kind_ == WindowKind::Popup) {
+    return;
+  }
   const Atom active = connection_.Atoms().net_active_window;
   if (connection_.WindowManagerSupports(active)) {
     constexpr long kFromApplication = 1;
@@ -258,7 +274,9 @@ bool X11Window::Iconic() const {
 }
 
 void X11Window::SetCursor(Cursor cursor) {
-  if (cursor == cursor_) return;
+  if (cursor == cursor_) {
+    return;
+  }
   cursor_ = cursor;
   XDefineCursor(display_, window_, connection_.CursorFor(cursor));
 }
@@ -271,9 +289,13 @@ Point X11Window::Position() const {
 }
 
 void X11Window::Present(std::span<const Rect> damage) {
-  if (!mapped_) return;  // the Expose that follows the mapping paints it all
+  if (!mapped_) {
+    return;  // the Expose that follows the mapping paints it all
+  }
   cairo_surface_flush(image_.Surface());
-  for (const Rect& area : damage) image_.Put(window_, gc_, area);
+  for (const Rect& area : damage) {
+    image_.Put(window_, gc_, area);
+  }
   FinishCopies();
 }
 
@@ -300,7 +322,9 @@ void X11Window::HandleEvent(const XEvent& event) {
       const XExposeEvent& expose = event.xexpose;
       cairo_surface_flush(image_.Surface());
       image_.Put(window_, gc_, {expose.x, expose.y, expose.width, expose.height});
-      if (expose.count == 0) FinishCopies();
+      if (expose.count == 0) {
+        FinishCopies();
+      }
       break;
     }
     case MapNotify:
@@ -332,7 +356,9 @@ void X11Window::HandleEvent(const XEvent& event) {
       client_.OnPointerLeave();
       break;
     case FocusIn:
-      if (IsRealFocusIn(event.xfocus)) client_.OnFocusIn();
+      if (IsRealFocusIn(event.xfocus)) {
+        client_.OnFocusIn();
+      }
       break;
     case ClientMessage:
       HandleClientMessage(event.xclient);
@@ -344,7 +370,9 @@ void X11Window::HandleEvent(const XEvent& event) {
 
 void X11Window::HandleClientMessage(const XClientMessageEvent& message) {
   const X11Atoms& atoms = connection_.Atoms();
-  if (message.message_type != atoms.wm_protocols) return;
+  if (message.message_type != atoms.wm_protocols) {
+    return;
+  }
   const auto protocol = static_cast<Atom>(message.data.l[0]);
   if (protocol == atoms.net_wm_ping) {
     XEvent reply{};

@@ -55,7 +55,9 @@ struct ProbeSession {
 
   Process::Environment Environment(const std::string& png) const {
     Process::Environment environment{{"DISPLAY", xvfb.Name()}};
-    if (!png.empty()) environment["PROBE_PNG"] = png;
+    if (!png.empty()) {
+      environment["PROBE_PNG"] = png;
+    }
     return environment;
   }
 
@@ -86,7 +88,9 @@ std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
 
 std::vector<std::uint32_t> IconCardinals(probe::IconShape shape) {
   std::vector<std::uint32_t> expected = {probe::kIconSide, probe::kIconSide};
-  for (const std::uint32_t pixel : probe::IconPixels(shape)) expected.push_back(pixel);
+  for (const std::uint32_t pixel : probe::IconPixels(shape)) {
+    expected.push_back(pixel);
+  }
   return expected;
 }
 
@@ -218,7 +222,9 @@ TEST_F(BareServer, ScreenShowsExactlyThePaintedPixels) {
         return differences == 0;
       },
       kPatience);
-  if (differences != 0) shot.WritePng(TempPath("x11-probe-screen"));
+  if (differences != 0) {
+    shot.WritePng(TempPath("x11-probe-screen"));
+  }
   EXPECT_EQ(differences, 0);
 
   // The timer's Present reaches the screen: the strip changes from one tick to another.

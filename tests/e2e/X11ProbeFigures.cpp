@@ -37,7 +37,9 @@ long CpuTicks(pid_t pid) {
   long utime = 0;
   long stime = 0;
   for (int index = 3; fields >> field; ++index) {
-    if (index == 14) utime = std::stol(field);
+    if (index == 14) {
+      utime = std::stol(field);
+    }
     if (index == 15) {
       stime = std::stol(field);
       break;

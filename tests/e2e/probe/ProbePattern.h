@@ -35,14 +35,18 @@ inline constexpr std::uint32_t IconPixel(IconShape shape, int x, int y) {
   const int dy = 2 * y + 1 - kIconSide;
   const bool inside = shape == IconShape::Disc ? dx * dx + dy * dy <= 28 * 28
                                                : x >= 3 && x < 29 && y >= 5 && y < 27;
-  if (!inside) return 0;
+  if (!inside) {
+    return 0;
+  }
   return 0xFF000000u | (static_cast<std::uint32_t>(x * 8) << 16) |
          (static_cast<std::uint32_t>(y * 8) << 8) | (shape == IconShape::Disc ? 0xC0u : 0x40u);
 }
 inline std::vector<std::uint32_t> IconPixels(IconShape shape) {
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < kIconSide; ++y) {
-    for (int x = 0; x < kIconSide; ++x) pixels.push_back(IconPixel(shape, x, y));
+    for (int x = 0; x < kIconSide; ++x) {
+      pixels.push_back(IconPixel(shape, x, y));
+    }
   }
   return pixels;
 }

@@ -184,14 +184,30 @@ class Probe {
 
   void Obey(const std::string& command) {
     forms::NativeWindow& main = main_->Native();
-    if (command == "show") main.Show();
-    if (command == "hide") main.Hide();
-    if (command == "raise") main.Raise();
-    if (command == "activate") main.Activate();
-    if (command == "hand") main.SetCursor(forms::Cursor::Hand);
-    if (command == "arrow") main.SetCursor(forms::Cursor::Arrow);
-    if (command == "quit") quit_ = true;
-    if (command == "shm") std::printf("shm %s\n", display_.SharesMemory() ? "yes" : "no");
+    if (command == "show") {
+      main.Show();
+    }
+    if (command == "hide") {
+      main.Hide();
+    }
+    if (command == "raise") {
+      main.Raise();
+    }
+    if (command == "activate") {
+      main.Activate();
+    }
+    if (command == "hand") {
+      main.SetCursor(forms::Cursor::Hand);
+    }
+    if (command == "arrow") {
+      main.SetCursor(forms::Cursor::Arrow);
+    }
+    if (command == "quit") {
+      quit_ = true;
+    }
+    if (command == "shm") {
+      std::printf("shm %s\n", display_.SharesMemory() ? "yes" : "no");
+    }
     if (command == "position") {
       const forms::Point at = main.Position();
       std::printf("position %d %d\n", at.x, at.y);
@@ -204,8 +220,12 @@ class Probe {
       OpenMain(at);
       main_->Native().Show();
     }
-    if (command == "modal") OpenModal();
-    if (command == "popup") OpenPopup();
+    if (command == "modal") {
+      OpenModal();
+    }
+    if (command == "popup") {
+      OpenPopup();
+    }
   }
 
   void OpenModal() {

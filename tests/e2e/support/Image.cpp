@@ -32,7 +32,9 @@ Image Image::ReadPng(const std::string& path) {
 }
 
 Image::~Image() {
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  if (surface_ != nullptr) {
+    cairo_surface_destroy(surface_);
+  }
 }
 
 Image::Image(Image&& other) noexcept : surface_(std::exchange(other.surface_, nullptr)) {}
@@ -43,13 +45,17 @@ Image& Image::operator=(Image&& other) noexcept {
 }
 
 forms::Size Image::Size() const {
-  if (surface_ == nullptr) return {};
+  if (surface_ == nullptr) {
+    return {};
+  }
   return {cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_)};
 }
 
 std::uint32_t Image::Pixel(int x, int y) const {
   const forms::Size size = Size();
-  if (x < 0 || y < 0 || x >= size.width || y >= size.height) return 0;
+  if (x < 0 || y < 0 || x >= size.width || y >= size.height) {
+    return 0;
+  }
   cairo_surface_flush(surface_);
   const unsigned char* row =
       cairo_image_surface_get_data(surface_) +
@@ -59,7 +65,9 @@ std::uint32_t Image::Pixel(int x, int y) const {
 
 void Image::SetPixel(int x, int y, std::uint32_t rgb) {
   const forms::Size size = Size();
-  if (x < 0 || y < 0 || x >= size.width || y >= size.height) return;
+  if (x < 0 || y < 0 || x >= size.width || y >= size.height) {
+    return;
+  }
   cairo_surface_flush(surface_);
   unsigned char* row = cairo_image_surface_get_data(surface_) +
                        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
@@ -74,8 +82,12 @@ bool Image::WritePng(const std::string& path) const {
 
 long Image::CountDifferences(const Image& a, const Image& b, forms::Rect ignore) {
   const forms::Size size = a.Size();
-  if (size != b.Size()) return static_cast<long>(size.width) * size.height + 1;
-  if (size.width == 0 || size.height == 0) return 0;
+  if (size != b.Size()) {
+    return static_cast<long>(size.width) * size.height + 1;
+  }
+  if (size.width == 0 || size.height == 0) {
+    return 0;
+  }
   cairo_surface_flush(a.surface_);
   cairo_surface_flush(b.surface_);
   const auto row = [](const Image& image, int y) {
@@ -88,7 +100,9 @@ long Image::CountDifferences(const Image& a, const Image& b, forms::Rect ignore)
     const std::uint32_t* row_a = row(a, y);
     const std::uint32_t* row_b = row(b, y);
     for (int x = 0; x < size.width; ++x) {
-      if (((row_a[x] ^ row_b[x]) & 0xFFFFFF) != 0 && !ignore.Contains({x, y})) ++differences;
+      if (((row_a[x] ^ row_b[x]) & 0xFFFFFF) != 0 && !ignore.Contains({x, y})) {
+        ++differences;
+      }
     }
   }
   return differences;

@@ -14,8 +14,12 @@ template <class Predicate>
 bool PollUntil(Predicate done, milliseconds timeout, milliseconds step = milliseconds(5)) {
   const auto give_up = std::chrono::steady_clock::now() + timeout;
   while (true) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= give_up) return false;
+    if (done()) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      return false;
+    }
     std::this_thread::sleep_for(step);
   }
 }

@@ -23,10 +23,14 @@ std::vector<std::string> MergedEnvironment(const Process::Environment& changes) 
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::string name(text.substr(0, text.find('=')));
-    if (!changes.contains(name)) result.emplace_back(text);
+    if (!changes.contains(name)) {
+      result.emplace_back(text);
+    }
   }
   for (const auto& [name, value] : changes) {
-    if (value) result.push_back(name + "=" + *value);
+    if (value) {
+      result.push_back(name + "=" + *value);
+    }
   }
   return result;
 }
@@ -34,14 +38,18 @@ std::vector<std::string> MergedEnvironment(const Process::Environment& changes) 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
   result.reserve(strings.size() + 1);
-  for (std::string& s : strings) result.push_back(s.data());
+  for (std::string& s : strings) {
+    result.push_back(s.data());
+  }
   result.push_back(nullptr);
   return result;
 }
 
 std::array<int, 2> MakePipe() {
   std::array<int, 2> ends{};
-  if (pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   return ends;
 }
 
@@ -115,7 +123,9 @@ Process::~Process() {
     Reap();
   }
   for (const int fd : {pidfd_, stdin_, stdout_, stderr_}) {
-    if (fd >= 0) close(fd);
+    if (fd >= 0) {
+      close(fd);
+    }
   }
 }
 
@@ -137,7 +147,9 @@ bool Process::Pump(std::chrono::milliseconds timeout) {
   if (!status_) {
     // Without a pidfd (old kernels) the child's end is noticed at the next slice.
     fds[2].fd = pidfd_;
-    if (pidfd_ < 0) timeout = std::min(timeout, std::chrono::milliseconds(5));
+    if (pidfd_ < 0) {
+      timeout = std::min(timeout, std::chrono::milliseconds(5));
+    }
   }
   poll(fds.data(), fds.size(), static_cast<int>(timeout.count()));
   Drain(stdout_, out_);
@@ -159,7 +171,9 @@ std::optional<int> Process::WaitExit(std::chrono::milliseconds timeout) {
   while (!status_) {
     const int left = MillisLeft(until);
     Pump(std::chrono::milliseconds(left));
-    if (left == 0) break;
+    if (left == 0) {
+      break;
+    }
   }
   return status_;
 }
@@ -168,7 +182,9 @@ bool Process::WaitForOutput(std::string_view text, std::chrono::milliseconds tim
   const auto until = Clock::now() + timeout;
   while (out_.find(text) == std::string::npos) {
     const int left = MillisLeft(until);
-    if (left == 0 || (status_ && stdout_ < 0)) return false;
+    if (left == 0 || (status_ && stdout_ < 0)) {
+      return false;
+    }
     Pump(std::chrono::milliseconds(left));
   }
   return true;
@@ -188,7 +204,9 @@ void Process::Write(std::string_view text) {
   while (!text.empty() && stdin_ >= 0) {
     const ssize_t put = write(stdin_, text.data(), text.size());
     if (put < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        continue;
+      }
       return;
     }
     text.remove_prefix(static_cast<std::size_t>(put));
@@ -196,11 +214,15 @@ void Process::Write(std::string_view text) {
 }
 
 void Process::Signal(int signal) {
-  if (pid_ > 0 && !status_) kill(pid_, signal);
+  if (pid_ > 0 && !status_) {
+    kill(pid_, signal);
+  }
 }
 
 void Process::SignalGroup(int signal) {
-  if (pid_ > 0) kill(-pid_, signal);
+  if (pid_ > 0) {
+    kill(-pid_, signal);
+  }
 }
 
 }  // namespace e2e

@@ -14,13 +14,17 @@ namespace e2e {
 namespace {
 
 std::vector<std::string> CommandFor(WindowManager::Kind kind) {
-  if (kind == WindowManager::Kind::Openbox) return {"openbox", "--sm-disable"};
+  if (kind == WindowManager::Kind::Openbox) {
+    return {"openbox", "--sm-disable"};
+  }
   return {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
 }
 
 std::string MakeConfigHome() {
   std::string pattern = (std::filesystem::temp_directory_path() / "e2e-wm-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
   return pattern;
 }
 
@@ -75,7 +79,9 @@ WindowManager::WindowManager(Kind kind, const std::string& display)
 
 WindowManager::~WindowManager() {
   process_->SignalGroup(SIGTERM);
-  if (!process_->WaitExit(milliseconds(3000))) process_->SignalGroup(SIGKILL);
+  if (!process_->WaitExit(milliseconds(3000))) {
+    process_->SignalGroup(SIGKILL);
+  }
   process_->SignalGroup(SIGKILL);  // helpers the session bus started
   process_.reset();
   std::error_code ignored;

@@ -26,7 +26,9 @@ struct Property {
   Property(const Property&) = delete;
   Property& operator=(const Property&) = delete;
   ~Property() {
-    if (data != nullptr) XFree(data);
+    if (data != nullptr) {
+      XFree(data);
+    }
   }
 };
 
@@ -43,7 +45,9 @@ void Read(::Display* display, ::Window window, Atom property, Property& into) {
 XClient::XClient(const std::string& display) {
   XSetErrorHandler(IgnoreError);
   display_ = XOpenDisplay(display.c_str());
-  if (display_ == nullptr) throw std::runtime_error("cannot connect to " + display);
+  if (display_ == nullptr) {
+    throw std::runtime_error("cannot connect to " + display);
+  }
   root_ = DefaultRootWindow(display_);
 }
 
@@ -69,11 +73,19 @@ std::vector<::Window> XClient::AllWindows() const {
     ::Window parent_of = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display_, parent, &root, &parent_of, &children, &count) == 0) continue;
+    if (XQueryTree(display_, parent, &root, &parent_of, &children, &count) == 0) {
+      continue;
+    }
     // Depth first, bottom of the stack first.
-    for (unsigned i = count; i > 0; --i) pending.push_back(children[i - 1]);
-    if (children != nullptr) XFree(children);
-    if (parent != root_) result.push_back(parent);
+    for (unsigned i = count; i > 0; --i) {
+      pending.push_back(children[i - 1]);
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    if (parent != root_) {
+      result.push_back(parent);
+    }
   }
   return result;
 }
@@ -104,7 +116,9 @@ std::vector<::Window> XClient::WaitForWindows(pid_t pid, std::size_t count,
         return found.size() == count;
       },
       timeout);
-  if (found.size() != count) found.clear();
+  if (found.size() != count) {
+    found.clear();
+  }
   return found;
 }
 
@@ -121,7 +135,9 @@ bool XClient::WindowManagerRunning() const {
 
 std::optional<std::string> XClient::Text(::Window window, const char* property) const {
   XTextProperty text{};
-  if (XGetTextProperty(display_, window, &text, AtomFor(property)) == 0) return std::nullopt;
+  if (XGetTextProperty(display_, window, &text, AtomFor(property)) == 0) {
+    return std::nullopt;
+  }
   std::string result;
   if (text.nitems > 0) {
     char** list = nullptr;
@@ -138,7 +154,9 @@ std::optional<std::string> XClient::Text(::Window window, const char* property) 
 std::vector<long> XClient::Longs(::Window window, const char* property) const {
   Property value;
   Read(display_, window, AtomFor(property), value);
-  if (value.type == 0 || value.format != 32) return {};
+  if (value.type == 0 || value.format != 32) {
+    return {};
+  }
   const long* longs = reinterpret_cast<const long*>(value.data);
   return {longs, longs + value.count};
 }
@@ -148,14 +166,18 @@ std::vector<std::string> XClient::AtomNames(::Window window, const char* propert
   for (const long atom : Longs(window, property)) {
     char* name = XGetAtomName(display_, static_cast<Atom>(atom));
     names.emplace_back(name != nullptr ? name : "");
-    if (name != nullptr) XFree(name);
+    if (name != nullptr) {
+      XFree(name);
+    }
   }
   return names;
 }
 
 std::pair<std::string, std::string> XClient::Class(::Window window) const {
   XClassHint hint{};
-  if (XGetClassHint(display_, window, &hint) == 0) return {};
+  if (XGetClassHint(display_, window, &hint) == 0) {
+    return {};
+  }
   std::pair<std::string, std::string> result{hint.res_name, hint.res_class};
   XFree(hint.res_name);
   XFree(hint.res_class);
@@ -165,13 +187,17 @@ std::pair<std::string, std::string> XClient::Class(::Window window) const {
 std::optional<XSizeHints> XClient::NormalHints(::Window window) const {
   XSizeHints hints{};
   long supplied = 0;
-  if (XGetWMNormalHints(display_, window, &hints, &supplied) == 0) return std::nullopt;
+  if (XGetWMNormalHints(display_, window, &hints, &supplied) == 0) {
+    return std::nullopt;
+  }
   return hints;
 }
 
 std::optional<XWMHints> XClient::WmHints(::Window window) const {
   XWMHints* hints = XGetWMHints(display_, window);
-  if (hints == nullptr) return std::nullopt;
+  if (hints == nullptr) {
+    return std::nullopt;
+  }
   const XWMHints copy = *hints;
   XFree(hints);
   return copy;
@@ -184,7 +210,9 @@ std::optional<XWMHints> XClient::WmHints(::Window window) const {
 
 std::optional<long> XClient::WmState(::Window window) const {
   const auto state = Longs(window, "WM_STATE");
-  if (state.empty()) return std::nullopt;
+  if (state.empty()) {
+    return std::nullopt;
+  }
   return state[0];
 }
 
@@ -214,9 +242,15 @@ forms::Rect XClient::FrameRect(::Window window) const {
     ::Window parent = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display_, top, &root, &parent, &children, &count) == 0) break;
-    if (children != nullptr) XFree(children);
-    if (parent == root_ || parent == 0) break;
+    if (XQueryTree(display_, top, &root, &parent, &children, &count) == 0) {
+      break;
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    if (parent == root_ || parent == 0) {
+      break;
+    }
     top = parent;
   }
   const XWindowAttributes attributes = Attributes(top);
@@ -233,7 +267,9 @@ forms::Rect XClient::FrameRect(::Window window) const {
 
 std::string XClient::CursorName() const {
   XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
-  if (cursor == nullptr) return {};
+  if (cursor == nullptr) {
+    return {};
+  }
   std::string name = cursor->name != nullptr ? cursor->name : "";
   XFree(cursor);
   return name;
@@ -242,7 +278,9 @@ std::string XClient::CursorName() const {
 Image XClient::Screenshot(forms::Rect area) const {
   XImage* shot = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-  if (shot == nullptr) return {};
+  if (shot == nullptr) {
+    return {};
+  }
   Image image({area.width, area.height});
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
@@ -273,14 +311,24 @@ void XClient::Keys(const std::string& combination) const {
   std::vector<KeyCode> codes;
   std::istringstream names(combination);
   for (std::string name; std::getline(names, name, '+');) {
-    if (name == "Alt") name = "Alt_L";
-    if (name == "Ctrl") name = "Control_L";
-    if (name == "Shift") name = "Shift_L";
+    if (name == "Alt") {
+      name = "Alt_L";
+    }
+    if (name == "Ctrl") {
+      name = "Control_L";
+    }
+    if (name == "Shift") {
+      name = "Shift_L";
+    }
     const KeySym symbol = XStringToKeysym(name.c_str());
-    if (symbol == NoSymbol) throw std::invalid_argument("no key named " + name);
+    if (symbol == NoSymbol) {
+      throw std::invalid_argument("no key named " + name);
+    }
     codes.push_back(XKeysymToKeycode(display_, symbol));
   }
-  for (const KeyCode code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  for (const KeyCode code : codes) {
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  }
   for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
     XTestFakeKeyEvent(display_, *code, False, CurrentTime);
   }

@@ -22,10 +22,14 @@ std::string ReadDisplayNumber(int fd) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         until - std::chrono::steady_clock::now());
     pollfd readable{fd, POLLIN, 0};
-    if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) return {};
+    if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+      return {};
+    }
     char buffer[16];
     const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return {};
+    if (got <= 0) {
+      return {};
+    }
     text.append(buffer, static_cast<std::size_t>(got));
   }
   return text.substr(0, text.find('\n'));
@@ -35,7 +39,9 @@ std::string ReadDisplayNumber(int fd) {
 
 Xvfb::Xvfb() {
   std::array<int, 2> ready{};
-  if (pipe(ready.data()) != 0) throw std::runtime_error("pipe failed");
+  if (pipe(ready.data()) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   fcntl(ready[0], F_SETFD, FD_CLOEXEC);
   // The write end stays open across exec: Xvfb writes the display number into it.
   server_ = std::make_unique<Process>(
@@ -54,7 +60,9 @@ Xvfb::Xvfb() {
 Xvfb::~Xvfb() {
   if (server_->Running()) {
     server_->Signal(SIGTERM);
-    if (!server_->WaitExit(std::chrono::seconds(3))) server_->SignalGroup(SIGKILL);
+    if (!server_->WaitExit(std::chrono::seconds(3))) {
+      server_->SignalGroup(SIGKILL);
+    }
   }
 }
 
