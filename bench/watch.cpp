@@ -228,14 +228,19 @@ bool RunAttempt(TopLevelWatcher& watcher, const ScreenPoint& start, const Screen
   if (!question) {
     return false;
   }
+  // Successive clicks land 16 px apart: two on one spot in quick succession would make a
+  // double click, which answers only once.
+  const auto click_ok = [&](int i) {
+    watcher.Click(*question, ok.x + (i % 2 == 0 ? -8 : 8), ok.WindowY(*question));
+  };
   for (int i = 0; i < kQuestions; ++i) {
-    watcher.Click(*question, ok.x, ok.WindowY(*question));
+    click_ok(i);
   }
   for (int i = 0; i < kTries; ++i) {
     if (watcher.WaitForUnmapped(question->window, Clock::now() + std::chrono::seconds(2))) {
       return true;
     }
-    watcher.Click(*question, ok.x, ok.WindowY(*question));
+    click_ok(kQuestions + i);
   }
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include "forms/Form.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "forms/Application.h"
@@ -423,6 +424,15 @@ void Form::SetMenuPressed(bool pressed) {
   AddDamage(MenuItemRect());
 }
 
+void Form::NotePress(Point surface) {
+  const Millis now = app_->GetClock().Now();
+  double_press_ = first_press_ && now - first_press_->time < kDoubleClickMs &&
+                  std::abs(surface.x - first_press_->where.x) <= kDoubleClickSlop &&
+                  std::abs(surface.y - first_press_->where.y) <= kDoubleClickSlop;
+  // A third press starts over, as a first one.
+  first_press_ = double_press_ ? std::nullopt : std::optional<Press>(Press{now, surface});
+}
+
 void Form::Button(Point surface, bool pressed) {
   if (!enabled_) {
     if (pressed) {
@@ -438,13 +448,16 @@ void Form::Button(Point surface, bool pressed) {
   const bool on_menu = surface.y < origin.y;
   Control* hit = on_menu ? nullptr : ControlAt({surface.x - origin.x, surface.y - origin.y});
   if (pressed) {
+    NotePress(surface);
     pressed_ = hit;
     SetMenuPressed(on_menu && OverMenuItem(surface));
     return;
   }
-  // A click is a press and a release on the same control or on the menu item.
-  const bool menu_click = menu_pressed_ && OverMenuItem(surface);
-  Control* target = pressed_ == hit ? hit : nullptr;
+  // A click is a press and a release on the same control or on the menu item, unless the
+  // press was the second of a double click.
+  const bool clicks = !double_press_;
+  const bool menu_click = clicks && menu_pressed_ && OverMenuItem(surface);
+  Control* target = clicks && pressed_ == hit ? hit : nullptr;
   pressed_ = nullptr;
   SetMenuPressed(false);
   if (menu_click) {

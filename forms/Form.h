@@ -31,6 +31,11 @@ class Canvas;
 // The height of a form's menu bar, painted by the library above the client area.
 inline constexpr int kMenuBarHeight = 19;
 
+// A second press sooner than this after the first, this close to it, makes a double click: it
+// clicks nothing, so a pupil's habitual double click on a button counts once.
+inline constexpr Millis kDoubleClickMs = 500;
+inline constexpr int kDoubleClickSlop = 2;  // pixels either way
+
 class Form : public Owner {
  public:
   Form();
@@ -125,6 +130,7 @@ class Form : public Owner {
   void PointerMove(Point surface);
   void PointerLeave();
   void Button(Point surface, bool pressed);
+  void NotePress(Point surface);
   bool OverMenuItem(Point surface) const;
   Rect MenuItemRect() const;
   void SetMenuPressed(bool pressed);
@@ -156,6 +162,12 @@ class Form : public Owner {
   std::vector<Rect> last_presented_;
   Control* pressed_ = nullptr;  // the control a press went down on, until the release
   bool menu_pressed_ = false;
+  struct Press {
+    Millis time = 0;
+    Point where;
+  };
+  std::optional<Press> first_press_;  // the press a second one would make a double click of
+  bool double_press_ = false;         // the press now down is the second of a double click
   Cursor cursor_ = Cursor::Arrow;
 };
 

@@ -233,7 +233,11 @@ void AnswerAll(Session& session, References& refs, ::Window screen, bool correct
         }
       }
     }
-    session.Click(screen, Center(layout.StaticText1->BoundsInClient()));
+    // Clicks on "ОК" land a little apart, as a pupil's do: two on one spot in quick
+    // succession would make a double click, which answers only once.
+    forms::Point ok = Center(layout.StaticText1->BoundsInClient());
+    ok.x += number % 2 == 0 ? 8 : -8;
+    session.Click(screen, ok);
   }
   std::sort(asked.begin(), asked.end());
   EXPECT_EQ(std::unique(asked.begin(), asked.end()), asked.end()) << "a question came twice";

@@ -138,6 +138,40 @@ TEST_F(PointerTest, AClickIsAPressAndAReleaseOnTheSameControl) {
   EXPECT_EQ(form->panel_clicks, 0);
 }
 
+// The second press of a double click (sooner than kDoubleClickMs, within kDoubleClickSlop)
+// clicks nothing; a third press is a first one again. Rows: delay before the second click,
+// its offset from the first, and the clicks counted.
+TEST_F(PointerTest, TheSecondPressOfADoubleClickClicksNothing) {
+  struct Case {
+    forms::Millis delay;
+    int dx;
+    int clicks;
+  };
+  const Case cases[] = {
+      {0, 0, 1},
+      {forms::kDoubleClickMs - 1, forms::kDoubleClickSlop, 1},
+      {forms::kDoubleClickMs, 0, 2},
+      {0, forms::kDoubleClickSlop + 1, 2},
+  };
+  for (const Case& c : cases) {
+    form->link_clicks = 0;
+    h.driver.Advance(1000);  // well apart from the case before
+    h.driver.Click(*form, {30, 30});
+    h.driver.Advance(c.delay);
+    h.driver.Click(*form, {30 + c.dx, 30});
+    h.driver.Then([&] { EXPECT_EQ(form->link_clicks, c.clicks) << c.delay << " ms, " << c.dx; });
+    h.driver.RunScript();
+  }
+  // Three presses in a row: the third starts a new double click, so it clicks.
+  form->link_clicks = 0;
+  h.driver.Advance(1000);
+  for (int i = 0; i < 3; ++i) {
+    h.driver.Click(*form, {30, 30});
+  }
+  h.driver.RunScript();
+  EXPECT_EQ(form->link_clicks, 2);
+}
+
 TEST_F(PointerTest, RadioButtonsOfOneParentFormAGroup) {
   h.driver.Click(*form, {170, 105});
   h.driver.RunScript();

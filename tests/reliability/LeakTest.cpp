@@ -47,10 +47,13 @@ TEST(Leaks, TwentyAttemptsAndExitReleaseEverything) {
             Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3};
         if (const auto option = SomeAnswer(question))
           driver.ClickNow(*Form4, Centre(*options[static_cast<std::size_t>(*option - 1)]));
-        driver.ClickNow(*Form4, Centre(*Form4->StaticText1));
+        // A little apart from the click before: one spot twice in no time is a double click.
+        forms::Point ok = Centre(*Form4->StaticText1);
+        ok.x += question % 2 == 0 ? 8 : -8;
+        driver.ClickNow(*Form4, ok);
       });
     }
-    driver.Advance(300);
+    driver.Advance(forms::kDoubleClickMs + 100);  // the next "Начать !" is a click of its own
   }
   int screens = 0;
   std::size_t windows = 0;

@@ -27,7 +27,11 @@ void TakeAttempt(RealProgram& session, const ScreenWindow& instructions) {
   const auto question = session.WaitFor(ScreenKind::Question, kPatience);
   ASSERT_TRUE(question.has_value()) << "no question screen comes up";
   for (int answer = 0; answer < 10; ++answer) {
-    session.ClickCentre(*question, ControlRect(ScreenKind::Question, "StaticText1"));
+    // A little apart from the click before: one spot twice in quick succession would make a
+    // double click, which answers only once.
+    const forms::Rect ok = ControlRect(ScreenKind::Question, "StaticText1");
+    session.Click(*question,
+                  {ok.x + ok.width / 2 + (answer % 2 == 0 ? 8 : -8), ok.y + ok.height / 2});
     // At a pupil's pace: openbox drops some of the clicks that XTest sends a few
     // milliseconds apart (without a window manager all of them arrive).
     std::this_thread::sleep_for(kBetweenClicks);

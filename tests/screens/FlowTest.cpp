@@ -48,6 +48,9 @@ TEST_F(Flow, AttemptAnsweredByClicks) {
   driver_.Advance(
       3 * ScrollingCaption::kInterval);  // the result caption moves on under the question screen
   for (int question = 1; question <= engine::kQuestionCount; ++question) {
+    if (question > 1) {
+      driver_.Advance(kPupilPause);
+    }
     driver_.Then([&, question] {
       SCOPED_TRACE("question " + std::to_string(question));
       const auto& quiz = engine::QuizState;
@@ -94,7 +97,8 @@ TEST_F(Flow, AttemptAnsweredByClicks) {
     ASSERT_FALSE(display_.Windows().empty());
     EXPECT_EQ(display_.Windows().back(), Form3->Window());  // in front
     EXPECT_EQ(Form3->Label2->Top(), caption_top);
-    EXPECT_EQ(caption_top, 156 - 3 * 5);
+    // 3 ticks, then 5 per answer but the last: 48 ticks, 4 into the second cycle of 44.
+    EXPECT_EQ(caption_top, 156 - 4 * 5);
   });
   driver_.Advance(120);
   driver_.Then([&] { EXPECT_EQ(Form3->Label2->Top(), caption_top - 5); });
@@ -108,7 +112,7 @@ TEST_F(Flow, EveryAttemptRunsOnAFreshScreenAndReplacesTheResult) {
   ClickStartLink();
   ClickStartButton();
   for (int i = 0; i < engine::kQuestionCount; ++i) {
-    driver_.Then([this] { AnswerNow(CorrectOption()); });
+    AnswerCorrectly();
   }
   driver_.Then([&] {
     screens.push_back(Form4);
@@ -170,7 +174,7 @@ TEST_F(Flow, CloseRequestOnAQuestionScreenAbandonsTheAttempt) {
   AnswerAllUnanswered();  // a first result: 0
   ClickStartButton();
   for (int i = 0; i < 3; ++i) {
-    driver_.Then([this] { AnswerNow(CorrectOption()); });
+    AnswerCorrectly();
   }
   driver_.Then([this] { driver_.CloseNow(*Form4); });
   driver_.Then([this] {
@@ -241,6 +245,7 @@ TEST_F(Flow, LeavingFromTheInstructionsScreen) {
     for (int attempt = 0; attempt < c.attempts; ++attempt) {
       driver.Then([&] { driver.ClickNow(*Form3, Center(*Form3->StaticText1)); });
       for (int i = 0; i < engine::kQuestionCount; ++i) {
+        driver.Advance(kPupilPause);
         driver.Then([&] { driver.ClickNow(*Form4, Center(*Form4->StaticText1)); });
       }
     }
@@ -258,3 +263,23 @@ TEST_F(Flow, LeavingFromTheInstructionsScreen) {
 }
 
 }  // namespace
+
+// Children double-click buttons out of habit: a double click on "ОК" answers one question.
+TEST_F(Flow, ADoubleClickOnOkAnswersOneQuestion) {
+  Start();
+  WaitForStartLink();
+  ClickStartLink();
+  ClickStartButton();
+  driver_.Then([this] {
+    driver_.ClickNow(*Form4, Center(*OptionsOf(*Form4)[CorrectOption() - 1]));
+    driver_.ClickNow(*Form4, Center(*Form4->StaticText1));
+    driver_.ClickNow(*Form4, Center(*Form4->StaticText1));
+  });
+  driver_.Then([] {
+    EXPECT_EQ(engine::QuizState.QuestionNumber, 2);
+    EXPECT_EQ(Form4->Label4->Text(), Number(2));
+    EXPECT_EQ(Form4->PB1->Position(), 1);
+  });
+  AnswerAllUnanswered();  // nine more, and one click more than needed goes nowhere
+  Run();
+}

@@ -19,6 +19,7 @@
 class ProgramFixture : public ::testing::Test {
  protected:
   static constexpr forms::Millis kFadeIn = 2500;
+  static constexpr forms::Millis kPupilPause = 600;  // between two answers: 5 scroll ticks
 
   static forms::Point Center(const forms::Control& control) {
     const forms::Rect r = control.BoundsInClient();
@@ -56,8 +57,15 @@ class ProgramFixture : public ::testing::Test {
     }
     driver_.ClickNow(*Form4, Center(*Form4->StaticText1));
   }
+  // A pupil takes a moment over each question; two clicks on "ОК" within the double-click
+  // time would be one double click.
   void Answer(std::optional<int> option) {
+    driver_.Advance(kPupilPause);
     driver_.Then([this, option] { AnswerNow(option); });
+  }
+  void AnswerCorrectly() {
+    driver_.Advance(kPupilPause);
+    driver_.Then([this] { AnswerNow(CorrectOption()); });
   }
   void AnswerAllUnanswered() {
     for (int i = 0; i < engine::kQuestionCount; ++i) {
