@@ -27,7 +27,9 @@ namespace {
 using forms::Size;
 
 void Require(bool holds, const char* what) {
-  if (holds) return;
+  if (holds) {
+    return;
+  }
   std::fprintf(stderr, "picture fuzz target: %s\n", what);
   std::abort();
 }
@@ -54,21 +56,26 @@ Size SizeOf(cairo_surface_t* surface) {
 // height that gives, cut to a whole pixel, unless that height overflows the box, when it takes
 // the box height instead; any other picture starts from the box height the same way.
 Size ExpectedFit(Size picture, Size box) {
-  if (picture.width <= 0 || picture.height <= 0 || box.width <= 0 || box.height <= 0) return {};
+  if (picture.width <= 0 || picture.height <= 0 || box.width <= 0 || box.height <= 0) {
+    return {};
+  }
   using Wide = std::int64_t;
   const Size from_width{box.width,
                         static_cast<int>(Wide{box.width} * picture.height / picture.width)};
   const Size from_height{static_cast<int>(Wide{box.height} * picture.width / picture.height),
                          box.height};
-  if (picture.width > picture.height)
+  if (picture.width > picture.height) {
     return from_width.height <= box.height ? from_width : from_height;
+  }
   return from_height.width <= box.width ? from_height : from_width;
 }
 
 void CheckFit(Size picture, Size box) {
   const Size drawn = forms::FitPicture(picture, box);
   const Size expected = ExpectedFit(picture, box);
-  if (drawn == expected) return;
+  if (drawn == expected) {
+    return;
+  }
   std::fprintf(stderr, "picture %dx%d in box %dx%d: drawn %dx%d, expected %dx%d\n", picture.width,
                picture.height, box.width, box.height, drawn.width, drawn.height, expected.width,
                expected.height);
@@ -100,7 +107,9 @@ void CheckCache(std::span<const unsigned char> bytes, std::optional<Size> header
   for (const bool turned : {false, true}) {
     for (const Size box : kBoxes) {
       cairo_surface_t* drawn = cache.Drawn("picture", box, turned);
-      if (!drawn) continue;
+      if (!drawn) {
+        continue;
+      }
       Require(header.has_value(), "drew a picture whose header cannot be read");
       Require(SizeOf(drawn) == forms::FitPicture(*header, box),
               "drawn at another size than fitted");
@@ -120,7 +129,9 @@ std::int32_t Int32At(std::span<const unsigned char> bytes, std::size_t at) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const unsigned char> bytes(data, size);
   const std::optional<Size> header = forms::ReadJpegSize(bytes);
-  if (header) Require(header->width > 0 && header->height > 0, "header gives an empty size");
+  if (header) {
+    Require(header->width > 0 && header->height > 0, "header gives an empty size");
+  }
 
   Size random_picture{};
   Size random_box{};
@@ -131,10 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckFit(random_picture, random_box);
   for (const Size box : kBoxes) {
-    if (header) CheckFit(*header, box);
+    if (header) {
+      CheckFit(*header, box);
+    }
     CheckFit(random_picture, box);
   }
-  if (header) CheckFit(*header, random_box);
+  if (header) {
+    CheckFit(*header, random_box);
+  }
 
   CheckDecoder(bytes, header);
   // Boxes come from layouts, never from outside: keep the random one to a screen's size.

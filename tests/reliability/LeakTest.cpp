@@ -25,10 +25,14 @@ forms::Point Centre(const forms::Control& control) {
 
 // The correct option on the question screen in use, or none every third question.
 std::optional<int> SomeAnswer(int question) {
-  if (question % 3 == 0) return std::nullopt;
+  if (question % 3 == 0) {
+    return std::nullopt;
+  }
   const engine::QuizRecord& quiz = engine::QuizState;
   for (int option = 1; option <= engine::kOptionCount; ++option) {
-    if (quiz.OptionCorrect[quiz.CurrentQuestion][option] == 1) return option;
+    if (quiz.OptionCorrect[quiz.CurrentQuestion][option] == 1) {
+      return option;
+    }
   }
   return std::nullopt;
 }
@@ -45,8 +49,9 @@ TEST(Leaks, TwentyAttemptsAndExitReleaseEverything) {
       driver.Then([&driver, question] {
         const std::array<forms::RadioButton*, 3> options = {
             Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3};
-        if (const auto option = SomeAnswer(question))
+        if (const auto option = SomeAnswer(question)) {
           driver.ClickNow(*Form4, Centre(*options[static_cast<std::size_t>(*option - 1)]));
+        }
         // A little apart from the click before: one spot twice in no time is a double click.
         forms::Point ok = Centre(*Form4->StaticText1);
         ok.x += question % 2 == 0 ? 8 : -8;

@@ -25,7 +25,9 @@ constexpr auto kEndsWithin = seconds(1);
 // Brings the program to the instructions screen; returns it.
 std::optional<ScreenWindow> PastTheTitle(RealProgram& session) {
   const auto title = session.WaitFor(ScreenKind::Title, kPatience);
-  if (!title) return std::nullopt;
+  if (!title) {
+    return std::nullopt;
+  }
   std::this_thread::sleep_for(milliseconds(2700));  // the start link shows after the fade-in
   session.ClickCentre(*title, ControlRect(ScreenKind::Title, "Label5"));
   return session.WaitFor(ScreenKind::Instructions, kPatience);
@@ -33,7 +35,9 @@ std::optional<ScreenWindow> PastTheTitle(RealProgram& session) {
 
 std::optional<ScreenWindow> InAnAttempt(RealProgram& session) {
   const auto instructions = PastTheTitle(session);
-  if (!instructions) return std::nullopt;
+  if (!instructions) {
+    return std::nullopt;
+  }
   session.ClickCentre(*instructions, ControlRect(ScreenKind::Instructions, "StaticText1"));
   return session.WaitFor(ScreenKind::Question, kPatience);
 }
@@ -50,7 +54,9 @@ TEST(LostDisplay, ProgramSaysSoInOneLineAndEndsAtOnce) {
       {"hint on show over the bar",
        [](RealProgram& s) {
          const auto question = InAnAttempt(s);
-         if (!question) return false;
+         if (!question) {
+           return false;
+         }
          s.ClickCentre(*question, ControlRect(ScreenKind::Question, "PB1"));
          std::this_thread::sleep_for(milliseconds(800));  // the hint shows after 500 ms
          return true;

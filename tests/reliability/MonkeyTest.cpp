@@ -48,7 +48,9 @@ constexpr long kRepaintCheckEvery = 50;  // events
 
 std::optional<long> FromEnvironment(const char* name) {
   const char* value = std::getenv(name);
-  if (!value || !*value) return std::nullopt;
+  if (!value || !*value) {
+    return std::nullopt;
+  }
   return std::strtol(value, nullptr, 10);
 }
 
@@ -63,9 +65,13 @@ std::string ExpectedResult(int score) {
 }
 
 bool IsResultText(const std::string& text) {
-  if (text.empty()) return true;
+  if (text.empty()) {
+    return true;
+  }
   for (int score = 0; score <= engine::kQuestionCount; ++score) {
-    if (text == ExpectedResult(score)) return true;
+    if (text == ExpectedResult(score)) {
+      return true;
+    }
   }
   return false;
 }
@@ -86,7 +92,9 @@ class Monkey {
 
   // Runs programs one after another until the budget is spent or a check fails.
   void Run() {
-    while (!failed_ && tally_.events < budget_) RunProgram();
+    while (!failed_ && tally_.events < budget_) {
+      RunProgram();
+    }
   }
   const Tally& Totals() const { return tally_; }
 
@@ -109,7 +117,9 @@ class Monkey {
       Fail(std::string("the event loop stopped: ") + error.what());
     }
     program_ = nullptr;
-    if (failed_ || tally_.events >= budget_) return;
+    if (failed_ || tally_.events >= budget_) {
+      return;
+    }
     if (!may_end_) {
       Fail("the program ended after an event that must not end it");
     } else if (end_kind_ == "title") {
@@ -122,9 +132,13 @@ class Monkey {
   // Runs whenever the loop waits: checks what the last event did, sends the next one, and
   // comes back after it.
   void Step() {
-    if (failed_) return;
+    if (failed_) {
+      return;
+    }
     Check();
-    if (failed_) return;
+    if (failed_) {
+      return;
+    }
     if (tally_.events >= budget_) {
       program_->app.Terminate();
       return;
@@ -151,8 +165,9 @@ class Monkey {
     }
     program_->display.Queue([this] {
       for (const auto& [form, pixels] : shots_) {
-        if (form->Visible() && Pixels(*form) != pixels)
+        if (form->Visible() && Pixels(*form) != pixels) {
           return Fail(NameOf(*form) + ": a full repaint changes what was on show");
+        }
       }
       Step();
     });
@@ -170,13 +185,19 @@ class Monkey {
   // ---- The checks
   void Check() {
     const std::vector<Form*> visible = program_->app.VisibleForms();
-    if (visible.empty()) return Fail("no screen is visible while the program runs");
+    if (visible.empty()) {
+      return Fail("no screen is visible while the program runs");
+    }
     TForm4* open = nullptr;
     int questions_open = 0;
     for (Form* form : visible) {
       auto* window = dynamic_cast<forms::HeadlessWindow*>(form->Window());
-      if (!window || !window->Mapped()) return Fail("a visible screen has no window on show");
-      if (form == Form1 || form == Form3) continue;
+      if (!window || !window->Mapped()) {
+        return Fail("a visible screen has no window on show");
+      }
+      if (form == Form1 || form == Form3) {
+        continue;
+      }
       if (auto* question = dynamic_cast<TForm4*>(form)) {
         open = question;
         ++questions_open;
@@ -184,19 +205,33 @@ class Monkey {
       }
       return Fail("an unexpected window opened (an error box?)");
     }
-    if (questions_open > 1) return Fail("two question screens are open");
-    if (Form1->Visible() && Form3->Visible()) return Fail("title and instructions both show");
-    if (Form3->Visible()) title_left_ = true;
-    if (title_left_ && Form1->Visible()) return Fail("the title screen came back");
+    if (questions_open > 1) {
+      return Fail("two question screens are open");
+    }
+    if (Form1->Visible() && Form3->Visible()) {
+      return Fail("title and instructions both show");
+    }
+    if (Form3->Visible()) {
+      title_left_ = true;
+    }
+    if (title_left_ && Form1->Visible()) {
+      return Fail("the title screen came back");
+    }
     if (!open) {
       for (Form* form : visible) {
-        if (!form->Enabled()) return Fail("no question is open, yet a screen takes no input");
+        if (!form->Enabled()) {
+          return Fail("no question is open, yet a screen takes no input");
+        }
       }
     }
     CheckAttempt(open);
     const std::string& result = Form3->Label2->Text();
-    if (!IsResultText(result)) return Fail("the result caption holds \"" + result + "\"");
-    if (!open) result_ = result;
+    if (!IsResultText(result)) {
+      return Fail("the result caption holds \"" + result + "\"");
+    }
+    if (!open) {
+      result_ = result;
+    }
   }
 
   void CheckAttempt(TForm4* open) {
@@ -206,23 +241,35 @@ class Monkey {
       const std::string& result = Form3->Label2->Text();
       if (quiz.QuestionNumber > engine::kQuestionCount) {
         ++tally_.finished;
-        if (question_number_ + clicks_ <= engine::kQuestionCount)
+        if (question_number_ + clicks_ <= engine::kQuestionCount) {
           return Fail("an attempt finished before its tenth answer");
-        if (result != ExpectedResult(quiz.Score))
+        }
+        if (result != ExpectedResult(quiz.Score)) {
           return Fail("after an attempt the result caption holds \"" + result + "\"");
+        }
       } else {
         ++tally_.abandoned;
-        if (result != result_) return Fail("an abandoned attempt changed the result caption");
+        if (result != result_) {
+          return Fail("an abandoned attempt changed the result caption");
+        }
       }
       attempt_ = nullptr;
     }
-    if (!open) return;
-    if (open != Form4) return Fail("the open question screen is not Form4");
-    if (!open->Modal()) return Fail("the question screen is not modal");
+    if (!open) {
+      return;
+    }
+    if (open != Form4) {
+      return Fail("the open question screen is not Form4");
+    }
+    if (!open->Modal()) {
+      return Fail("the question screen is not modal");
+    }
     const int number = quiz.QuestionNumber;
     if (open != attempt_) {
       ++tally_.attempts;
-      if (number != 1) return Fail("a new attempt starts at question " + std::to_string(number));
+      if (number != 1) {
+        return Fail("a new attempt starts at question " + std::to_string(number));
+      }
       attempt_ = open;
     } else if (number < question_number_ || number > question_number_ + clicks_) {
       // Each click answers at most one question: a double click on "ОК" may answer two.
@@ -231,12 +278,16 @@ class Monkey {
                   " clicks");
     }
     question_number_ = number;
-    if (open->Label4->Text() != "Вопрос №  " + std::to_string(number))
+    if (open->Label4->Text() != "Вопрос №  " + std::to_string(number)) {
       return Fail("the question line reads \"" + open->Label4->Text() + "\"");
-    if (open->PB1->Position() != quiz.Score)
+    }
+    if (open->PB1->Position() != quiz.Score) {
       return Fail("the bar shows " + std::to_string(open->PB1->Position()) + ", the score is " +
                   std::to_string(quiz.Score));
-    if (quiz.Score > number - 1) return Fail("more points than answers");
+    }
+    if (quiz.Score > number - 1) {
+      return Fail("more points than answers");
+    }
   }
 
   // ---- The events
@@ -282,7 +333,9 @@ class Monkey {
       Client(form).OnFocusIn();
     } else if (roll < 780) {
       Note(form, "close request");
-      if (&form == Form1 || &form == Form3) MayEnd(form);
+      if (&form == Form1 || &form == Form3) {
+        MayEnd(form);
+      }
       Client(form).OnCloseRequest();
     } else if (roll < 960) {
       const int ms = Uniform(1, 1500);
@@ -321,7 +374,9 @@ class Monkey {
                                          question->RadioButton3};
       target = Uniform(0, 1) ? question->StaticText1 : options[Uniform(0, 2)];
     }
-    if (!target) return AnyPoint(form);
+    if (!target) {
+      return AnyPoint(form);
+    }
     const forms::Rect r = target->BoundsInClient();
     const Point origin = form.ClientOrigin();
     return {origin.x + Uniform(r.x, r.Right() - 1), origin.y + Uniform(r.y, r.Bottom() - 1)};
@@ -339,49 +394,69 @@ class Monkey {
     return dynamic_cast<forms::HeadlessWindow&>(*form.Window()).Client();
   }
   void Press(Form& form, Point at) {
-    if (&form == Form3 && at.y < forms::kMenuBarHeight) MayEnd(form);
+    if (&form == Form3 && at.y < forms::kMenuBarHeight) {
+      MayEnd(form);
+    }
     Client(form).OnPointerMove(at);
     Client(form).OnButton(at, true);
     ++clicks_;
   }
   void Release(Form& form, Point at) {
-    if (&form == Form3 && at.y < forms::kMenuBarHeight) MayEnd(form);
+    if (&form == Form3 && at.y < forms::kMenuBarHeight) {
+      MayEnd(form);
+    }
     Client(form).OnButton(at, false);
   }
   // The event just sent may end the program, if the screen takes input.
   void MayEnd(Form& form) {
-    if (!form.Enabled()) return;
+    if (!form.Enabled()) {
+      return;
+    }
     may_end_ = true;
     end_kind_ = &form == Form1 ? "title" : "instructions";
   }
 
   // ---- Diagnosis
   std::string NameOf(const Form& form) const {
-    if (&form == Form1) return "title screen";
-    if (&form == Form3) return "instructions screen";
+    if (&form == Form1) {
+      return "title screen";
+    }
+    if (&form == Form3) {
+      return "instructions screen";
+    }
     return "question screen";
   }
   void Note(const Form& form, const std::string& what, std::optional<Point> at = std::nullopt) {
     std::string line = NameOf(form) + ": " + what;
-    if (at) line += " (" + std::to_string(at->x) + ", " + std::to_string(at->y) + ")";
+    if (at) {
+      line += " (" + std::to_string(at->x) + ", " + std::to_string(at->y) + ")";
+    }
     Remember(line);
   }
   void Note(const std::string& what, int value) { Remember(what + " " + std::to_string(value)); }
   void Remember(std::string line) {
     recent_.push_back("event " + std::to_string(tally_.events) + ": " + std::move(line));
-    if (recent_.size() > kRecentKept) recent_.pop_front();
+    if (recent_.size() > kRecentKept) {
+      recent_.pop_front();
+    }
   }
 
   void Fail(const std::string& what) {
-    if (failed_) return;
+    if (failed_) {
+      return;
+    }
     failed_ = true;
     std::string message =
         what + "\nseed " + std::to_string(seed_) + ", program " + std::to_string(tally_.programs) +
         ", after event " + std::to_string(tally_.events) +
         " (replay with VERBQUIZ_MONKEY_SEED=" + std::to_string(seed_) + "); the last events:\n";
-    for (const std::string& line : recent_) message += "  " + line + "\n";
+    for (const std::string& line : recent_) {
+      message += "  " + line + "\n";
+    }
     ADD_FAILURE() << message;
-    if (program_) program_->app.Terminate();
+    if (program_) {
+      program_->app.Terminate();
+    }
   }
 
   const std::uint32_t seed_;

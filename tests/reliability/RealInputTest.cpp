@@ -60,7 +60,9 @@ class RandomPupil {
         continue;
       }
       const std::vector<ScreenWindow> screens = VisibleScreens();
-      if (screens.empty()) continue;  // it ended meanwhile
+      if (screens.empty()) {
+        continue;  // it ended meanwhile
+      }
       Act(screens[static_cast<std::size_t>(Uniform(0, static_cast<int>(screens.size()) - 1))]);
       ++tally_.actions;
       std::this_thread::sleep_for(milliseconds(Uniform(5, 120)));
@@ -70,7 +72,9 @@ class RandomPupil {
   // Leaves the program through "Выход" if it still runs: an open attempt is closed first,
   // and the title screen's start link taken.
   void Leave() {
-    if (::testing::Test::HasFailure() || !session_.Program().Running()) return;
+    if (::testing::Test::HasFailure() || !session_.Program().Running()) {
+      return;
+    }
     if (const auto question = session_.WaitFor(ScreenKind::Question, milliseconds(300))) {
       session_.X().SendCloseRequest(question->window);
       ASSERT_TRUE(session_.WaitUntilGone(ScreenKind::Question, kPatience));
@@ -94,9 +98,10 @@ class RandomPupil {
   void Start() {
     session_.Start();
     ++tally_.programs;
-    if (session_.X().WaitForWindow(session_.Program().Pid(), kPatience) == 0)
+    if (session_.X().WaitForWindow(session_.Program().Pid(), kPatience) == 0) {
       ADD_FAILURE() << "the program shows no window after its start: "
                     << session_.Program().Stderr();
+    }
   }
 
   // The screens on show, checked; waits a little for one while the windows change.
@@ -108,17 +113,25 @@ class RandomPupil {
           return !screens.empty() || !session_.Program().Running();
         },
         seconds(3), milliseconds(20));
-    if (screens.empty() && session_.Program().Running())
+    if (screens.empty() && session_.Program().Running()) {
       ADD_FAILURE() << "the program runs with no screen on show";
+    }
     int questions = 0;
     for (const ScreenWindow& screen : screens) {
-      if (screen.screen == ScreenKind::Unknown)
+      if (screen.screen == ScreenKind::Unknown) {
         ADD_FAILURE() << "an unexpected window is on show (" << screen.area.width << " x "
                       << screen.area.height << "): an error box?";
-      if (screen.screen == ScreenKind::Question) ++questions;
+      }
+      if (screen.screen == ScreenKind::Question) {
+        ++questions;
+      }
     }
-    if (questions > 1) ADD_FAILURE() << questions << " question screens are on show";
-    if (questions == 1 && !question_up_) ++tally_.question_screens;
+    if (questions > 1) {
+      ADD_FAILURE() << questions << " question screens are on show";
+    }
+    if (questions == 1 && !question_up_) {
+      ++tally_.question_screens;
+    }
     question_up_ = questions == 1;
     RecordMemory();
     return screens;
@@ -128,7 +141,9 @@ class RandomPupil {
     const long rss = session_.RssKib();
     tally_.peak_rss_kib = std::max(tally_.peak_rss_kib, rss);
 #ifndef VERBQUIZ_SANITIZED
-    if (rss > kRssLimitKib) ADD_FAILURE() << "resident memory " << rss << " KiB";
+    if (rss > kRssLimitKib) {
+      ADD_FAILURE() << "resident memory " << rss << " KiB";
+    }
 #endif
   }
 

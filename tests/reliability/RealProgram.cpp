@@ -24,17 +24,27 @@ constexpr forms::Size kInstructionsSize{673, 449 + forms::kMenuBarHeight};
 constexpr forms::Size kQuestionSize{610, 440};
 
 ScreenKind KindOfSize(forms::Size size) {
-  if (size == kTitleSize) return ScreenKind::Title;
-  if (size == kInstructionsSize) return ScreenKind::Instructions;
-  if (size == kQuestionSize) return ScreenKind::Question;
+  if (size == kTitleSize) {
+    return ScreenKind::Title;
+  }
+  if (size == kInstructionsSize) {
+    return ScreenKind::Instructions;
+  }
+  if (size == kQuestionSize) {
+    return ScreenKind::Question;
+  }
   return ScreenKind::Unknown;
 }
 
 template <class T>
 forms::Rect RectInClient(std::string_view name) {
   for (const auto& node : T::kLayout) {
-    if (node.name != name) continue;
-    if (node.parent.empty()) return node.bounds;
+    if (node.name != name) {
+      continue;
+    }
+    if (node.parent.empty()) {
+      return node.bounds;
+    }
     const forms::Rect parent = RectInClient<T>(node.parent);
     return node.bounds.Translated(parent.x, parent.y);
   }
@@ -80,7 +90,9 @@ std::vector<ScreenWindow> RealProgram::Screens() const {
   std::vector<ScreenWindow> screens;
   XGrabServer(x_->Handle());
   for (const ::Window window : x_->ViewableWindowsOf(program_->Pid())) {
-    if (x_->Attributes(window).override_redirect) continue;  // a hint
+    if (x_->Attributes(window).override_redirect) {
+      continue;  // a hint
+    }
     const forms::Rect area = x_->ClientRect(window);
     screens.push_back({window, KindOfSize({area.width, area.height}), area});
   }
@@ -100,7 +112,9 @@ std::optional<ScreenWindow> RealProgram::WaitFor(ScreenKind screen,
       [&] {
         std::optional<ScreenWindow> now;
         for (const ScreenWindow& candidate : Screens()) {
-          if (candidate.screen == screen) now = candidate;
+          if (candidate.screen == screen) {
+            now = candidate;
+          }
         }
         const bool same = now && found && now->window == found->window && now->area == found->area;
         steady = same ? steady + 1 : 0;
@@ -115,7 +129,9 @@ bool RealProgram::WaitUntilGone(ScreenKind screen, std::chrono::milliseconds tim
   return e2e::PollUntil(
       [&] {
         for (const ScreenWindow& candidate : Screens()) {
-          if (candidate.screen == screen) return false;
+          if (candidate.screen == screen) {
+            return false;
+          }
         }
         return true;
       },
@@ -133,13 +149,19 @@ void RealProgram::ClickCentre(const ScreenWindow& target, const forms::Rect& con
 std::map<std::string, long> RealProgram::XResources() const {
   std::map<std::string, long> counts;
   const std::vector<::Window> windows = x_->WindowsOf(program_->Pid());
-  if (windows.empty()) return counts;
+  if (windows.empty()) {
+    return counts;
+  }
   ::Display* display = x_->Handle();
   int client_count = 0;
   XResClient* clients = nullptr;
-  if (!XResQueryClients(display, &client_count, &clients)) return counts;
+  if (!XResQueryClients(display, &client_count, &clients)) {
+    return counts;
+  }
   for (int i = 0; i < client_count; ++i) {
-    if ((windows.front() & ~clients[i].resource_mask) != clients[i].resource_base) continue;
+    if ((windows.front() & ~clients[i].resource_mask) != clients[i].resource_base) {
+      continue;
+    }
     int type_count = 0;
     XResType* types = nullptr;
     if (XResQueryClientResources(display, clients[i].resource_base, &type_count, &types)) {
@@ -163,7 +185,9 @@ void RealProgram::KillServer() {
 long RealProgram::StatusKib(const std::string& field) const {
   std::ifstream status("/proc/" + std::to_string(program_->Pid()) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) != 0) continue;
+    if (line.rfind(field, 0) != 0) {
+      continue;
+    }
     std::istringstream value(line.substr(field.size()));
     long kib = 0;
     value >> kib;
