@@ -21,12 +21,12 @@ install_missing_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...]: configures DIR and builds all of it, or only $TARGET if set.
 build() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" ${TARGET:+--target "$TARGET"}
 }
 
 run_tests() {
@@ -55,7 +55,7 @@ fuzz_pictures() {
 case "${1:-}" in
   start)
     install_missing_packages
-    build build
+    TARGET=verb-quiz build build
     exec build/app/verb-quiz
     ;;
   test)
