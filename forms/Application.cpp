@@ -288,9 +288,9 @@ void Application::ShowHint() {
     return;
   }
   const Point at{hint_pointer_.x, hint_pointer_.y + kHintOffset};
-  hint_window_ =
-      std::make_unique<HintWindow>(display_, *hint_form_->native_, at, hint_control_->Hint());
-  last_hint_ = hint_control_->Hint();
+  hint_window_ = std::make_unique<HintWindow>(display_, *hint_form_->native_, at,
+                                              std::string(hint_control_->Hint()));
+  last_hint_ = std::string(hint_control_->Hint());
 }
 
 void Application::CancelHint() {

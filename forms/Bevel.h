@@ -5,16 +5,18 @@
 // edge: a bottom line in the box 8, 8, 393 x 193 lies at y 199 (shadow) and y 200 (highlight),
 // a right line in 0, 0, 121 x 449 at x 119 and x 120. A raised rule swaps the two colours.
 
+#include <cstdint>
+
 #include "forms/Control.h"
 #include "forms/Panel.h"
 
 namespace forms {
 
-enum class BevelShape { BottomLine, TopLine, LeftLine, RightLine, Box };
+enum class BevelShape : std::uint8_t { BottomLine, TopLine, LeftLine, RightLine, Box };
 
 class Bevel : public Control {
  public:
-  explicit Bevel(std::string name) : Control(Kind::Bevel, std::move(name)) {}
+  explicit Bevel(std::string_view name) : Control(Kind::Bevel, name) {}
 
   BevelShape Shape() const { return shape_; }
   void SetShape(BevelShape shape);

@@ -1,16 +1,15 @@
 #pragma once
 // The root of everything a form holds by name: its controls, its timers and its menu item.
 
-#include <string>
+#include <cstdint>
 #include <string_view>
-#include <utility>
 
 namespace forms {
 
 // What a layout node builds. Label, Image and Bevel are graphic controls (painted by their
 // parent, below every windowed sibling); Panel, GroupBox, RadioButton, ProgressBar and
 // StaticText are windowed controls; Timer is a non-visual member of the form.
-enum class Kind {
+enum class Kind : std::uint8_t {
   Label,
   Image,
   Bevel,
@@ -26,17 +25,19 @@ enum class Kind {
 
 class Component {
  public:
-  Component(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+  // `name` must outlive the component: a layout's constant data or a literal. A form keeps
+  // many components (every attempt's question screen stays until exit) and copies no name.
+  Component(Kind kind, std::string_view name) : name_(name), kind_(kind) {}
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
   Kind GetKind() const { return kind_; }
-  const std::string& Name() const { return name_; }
+  std::string_view Name() const { return name_; }
 
  private:
-  Kind kind_;
-  std::string name_;
+  std::string_view name_;
+  Kind kind_;  // last: a derived class may put its small fields in the padding after it
 };
 
 }  // namespace forms

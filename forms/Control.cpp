@@ -4,7 +4,7 @@
 
 namespace forms {
 
-Control::Control(Kind kind, std::string name) : Component(kind, std::move(name)) {}
+Control::Control(Kind kind, std::string_view name) : Component(kind, name), font_(&kDefaultFont) {}
 
 Control::~Control() = default;
 
@@ -15,12 +15,22 @@ Form* Control::GetForm() const {
   while (root->parent_) {
     root = root->parent_;
   }
-  return root->form_;
+  return root->RootOf();
+}
+
+std::span<const std::unique_ptr<Control>> Control::Children() const {
+  if (!children_) {
+    return {};
+  }
+  return *children_;
 }
 
 Control& Control::Add(std::unique_ptr<Control> child) {
+  if (!children_) {
+    children_ = std::make_unique<std::vector<std::unique_ptr<Control>>>();
+  }
   child->parent_ = this;
-  Control& added = *children_.emplace_back(std::move(child));
+  Control& added = *children_->emplace_back(std::move(child));
   added.Invalidate();
   return added;
 }
@@ -29,7 +39,7 @@ Control* Control::Find(std::string_view name) {
   if (Name() == name) {
     return this;
   }
-  for (const auto& child : children_) {
+  for (const auto& child : Children()) {
     if (Control* found = child->Find(name)) {
       return found;
     }
@@ -120,19 +130,43 @@ void Control::SetColor(Color color) {
 }
 
 const Font& Control::GetFont() const {
-  return parent_font_ && parent_ ? parent_->GetFont() : font_;
+  return parent_font_ && parent_ ? parent_->GetFont() : *font_;
 }
 
 void Control::SetFont(const Font& font) {
-  if (!parent_font_ && font_ == font) {
+  if (!parent_font_ && *font_ == font) {
     return;
   }
+  Extras& extras = GetExtras();
   const Font old = GetFont();
-  parent_font_ = false;
-  font_ = font;
+  if (extras.own_font) {
+    *extras.own_font = font;
+  } else {
+    extras.own_font = std::make_unique<Font>(font);
+  }
+  ChangeFont(extras.own_font.get());
   if (GetFont() != old) {
     SetFontInternal(old);
   }
+}
+
+void Control::SetConstantFont(const Font& font) {
+  if (!parent_font_ && font_ == &font) {
+    return;
+  }
+  const Font old = GetFont();
+  ChangeFont(&font);
+  if (extras_) {
+    extras_->own_font.reset();
+  }
+  if (GetFont() != old) {
+    SetFontInternal(old);
+  }
+}
+
+void Control::ChangeFont(const Font* font) {
+  parent_font_ = false;
+  font_ = font;
 }
 
 void Control::SetFontColor(Color color) {
@@ -162,7 +196,7 @@ void Control::SetFontInternal(const Font& old) {
 }
 
 void Control::NotifyInheritedFontShape() {
-  for (const auto& child : children_) {
+  for (const auto& child : Children()) {
     if (child->parent_font_) {
       child->FontShapeChanged();
       child->NotifyInheritedFontShape();
@@ -170,10 +204,19 @@ void Control::NotifyInheritedFontShape() {
   }
 }
 
-void Control::SetText(std::string text) {
-  if (text == text_) {
-    return;
+void Control::SetText(std::string_view text) {
+  if (text != text_.View()) {
+    ChangeText(StoredText::Copy(text));
   }
+}
+
+void Control::SetConstantText(std::string_view text) {
+  if (text != text_.View()) {
+    ChangeText(StoredText::Constant(text));
+  }
+}
+
+void Control::ChangeText(StoredText text) {
   text_ = std::move(text);
   Invalidate();
   if (!Loading()) {
@@ -188,13 +231,53 @@ bool Control::Loading() const {
 
 // ---- Pointer
 
+Control::Extras& Control::GetExtras() {
+  if (!extras_) {
+    extras_ = std::make_unique<Extras>();
+  }
+  return *extras_;
+}
+
+Cursor Control::GetCursor() const {
+  return extras_ ? extras_->cursor : Cursor::Arrow;
+}
+
+void Control::SetCursor(Cursor cursor) {
+  if (cursor != GetCursor()) {
+    GetExtras().cursor = cursor;
+  }
+}
+
+std::string_view Control::Hint() const {
+  return extras_ ? extras_->hint.View() : std::string_view();
+}
+
+void Control::SetHint(std::string_view hint) {
+  if (hint != Hint()) {
+    GetExtras().hint = StoredText::Copy(hint);
+  }
+}
+
+void Control::SetConstantHint(std::string_view hint) {
+  if (hint != Hint()) {
+    GetExtras().hint = StoredText::Constant(hint);
+  }
+}
+
+void Control::SetOnClick(ClickHandler handler) {
+  if (handler || extras_) {
+    GetExtras().on_click = handler;
+  }
+}
+
 Control* Control::HitTest(Point local) {
   if (!visible_ || !Rect{0, 0, bounds_.width, bounds_.height}.Contains(local)) {
     return nullptr;
   }
   // Windowed children lie above graphic ones; within each family the later is on top.
+  const auto children = Children();
   for (const bool windowed : {true, false}) {
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
       Control& child = **it;
       if (child.IsWindowed() != windowed) {
         continue;
@@ -208,8 +291,8 @@ Control* Control::HitTest(Point local) {
 }
 
 void Control::Click() {
-  if (on_click_) {
-    on_click_(*this);
+  if (extras_ && extras_->on_click) {
+    extras_->on_click.run(extras_->on_click.data, *this);
   }
 }
 
@@ -217,7 +300,7 @@ void Control::Click() {
 
 void Control::DropPaintCaches() {
   DropOwnPaintCache();
-  for (const auto& child : children_) {
+  for (const auto& child : Children()) {
     child->DropPaintCaches();
   }
 }

@@ -8,8 +8,12 @@
 // Hit-testing walks the same order backwards and skips hidden controls.
 //
 // Setters record damage (never paint); a setter that changes nothing records nothing.
+//
+// Every attempt's question screen is kept until exit, so a control is kept small: its name,
+// its layout's texts and fonts are views of the layout's constant data, and what few controls
+// have (a hint, a click handler, a cursor, a font of the program's own) lives in a side record
+// made when first set.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,22 +25,29 @@
 #include "forms/Display.h"
 #include "forms/Font.h"
 #include "forms/Geometry.h"
+#include "forms/StoredText.h"
 
 namespace forms {
 
 class Canvas;
+class Control;
 class Form;
+
+// A click handler: a plain function and the constant data it is given (a layout's node).
+struct ClickHandler {
+  void (*run)(const void* data, Control& sender) = nullptr;
+  const void* data = nullptr;
+  explicit operator bool() const { return run != nullptr; }
+};
 
 class Control : public Component {
  public:
-  using ClickHandler = std::function<void(Control& sender)>;
-
   ~Control() override;
 
   // ---- Tree
   Control* Parent() const { return parent_; }
   Form* GetForm() const;  // the form whose tree holds this control, or none
-  std::span<const std::unique_ptr<Control>> Children() const { return children_; }
+  std::span<const std::unique_ptr<Control>> Children() const;
   Control& Add(std::unique_ptr<Control> child);  // appended: painted after its like siblings
   Control* Find(std::string_view name);          // this control or a descendant with that name
   bool IsWindowed() const;
@@ -66,20 +77,28 @@ class Control : public Component {
   Color GetColor() const;
   void SetColor(Color color);
   const Font& GetFont() const;     // the parent's font while ParentFont is on
-  void SetFont(const Font& font);  // also turns ParentFont off
+  void SetFont(const Font& font);  // a copy; also turns ParentFont off
+  // The same with a font that outlives the control (a layout's): kept as a view.
+  void SetConstantFont(const Font& font);
   void SetFontColor(Color color);
   bool ParentFont() const { return parent_font_; }
   void SetParentFont(bool on);
-  const std::string& Text() const { return text_; }  // caption or text, as the kind shows it
-  void SetText(std::string text);
+  // Caption or text, as the kind shows it.
+  std::string Text() const { return std::string(text_.View()); }
+  std::string_view TextView() const { return text_.View(); }
+  void SetText(std::string_view text);  // a copy
+  // The same with a text that outlives the control (a layout's, the question bank's): kept
+  // as a view, not copied.
+  void SetConstantText(std::string_view text);
 
   // ---- Pointer
-  Cursor GetCursor() const { return cursor_; }
-  void SetCursor(Cursor cursor) { cursor_ = cursor; }
-  const std::string& Hint() const { return hint_; }  // empty: no hint
-  void SetHint(std::string hint) { hint_ = std::move(hint); }
-  void SetOnClick(ClickHandler handler) { on_click_ = std::move(handler); }
-  bool HasClickHandler() const { return static_cast<bool>(on_click_); }
+  Cursor GetCursor() const;
+  void SetCursor(Cursor cursor);
+  std::string_view Hint() const;                // empty: no hint
+  void SetHint(std::string_view hint);          // a copy
+  void SetConstantHint(std::string_view hint);  // a view, as SetConstantText
+  void SetOnClick(ClickHandler handler);
+  bool HasClickHandler() const { return extras_ && extras_->on_click; }
 
   // The top-most showing control under `local` (this control's coordinates): a descendant,
   // this control, or none when the point is outside or this control is hidden.
@@ -98,12 +117,14 @@ class Control : public Component {
   // True for kinds whose Paint sets every pixel of their bounds, whatever lies below: what
   // such a control covers need not be painted first.
   virtual bool Opaque() const { return false; }
+  // The root of a form's tree knows its form; every other control asks its root.
+  virtual Form* RootOf() const { return nullptr; }
   // Lets go of what this control and its descendants keep only to repaint faster (laid-out
   // text, rendered pixels). A form that hides calls it: a hidden form keeps only its tree.
   void DropPaintCaches();
 
  protected:
-  Control(Kind kind, std::string name);
+  Control(Kind kind, std::string_view name);
 
   // True while the form's layout is being applied: setters then take values as given (an
   // auto-size control keeps the bounds of its layout).
@@ -114,23 +135,30 @@ class Control : public Component {
   virtual void DropOwnPaintCache() {}
 
  private:
+  // What few controls have, made when first set.
+  struct Extras {
+    StoredText hint;
+    ClickHandler on_click;
+    std::unique_ptr<Font> own_font;  // a font the program set (font_ points at it)
+    Cursor cursor = Cursor::Arrow;
+  };
+  Extras& GetExtras();
+  void ChangeText(StoredText text);
+  void ChangeFont(const Font* font);      // font_ := font, ParentFont off
   void SetFontInternal(const Font& old);  // after a change of the font in use
   void NotifyInheritedFontShape();        // descendants that take this font re-fit
 
-  Control* parent_ = nullptr;
-  std::vector<std::unique_ptr<Control>> children_;
-  Rect bounds_;
+  // In the padding after Component's last field.
   bool visible_ = true;
-  std::optional<Color> color_;
-  Font font_;
   bool parent_font_ = false;
-  std::string text_;
-  Cursor cursor_ = Cursor::Arrow;
-  std::string hint_;
-  ClickHandler on_click_;
+  std::optional<Color> color_;
 
-  friend class Form;
-  Form* form_ = nullptr;  // set on the root of a form's tree only
+  Control* parent_ = nullptr;
+  std::unique_ptr<std::vector<std::unique_ptr<Control>>> children_;  // containers only
+  Rect bounds_;
+  const Font* font_;  // a layout's constant font, kDefaultFont or extras_->own_font
+  StoredText text_;
+  std::unique_ptr<Extras> extras_;
 };
 
 }  // namespace forms

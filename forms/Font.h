@@ -27,6 +27,8 @@ struct Font {
   }
 };
 
+inline constexpr Font kDefaultFont{};
+
 // The fallback list handed to the font system for `family`: the family first, then fonts with
 // the same metrics that are installed on a plain Debian desktop (fonts-liberation2), then a
 // generic family. "MS Sans Serif" -> "MS Sans Serif,Liberation Sans,DejaVu Sans,sans",

@@ -29,33 +29,37 @@ namespace {
 
 class ClientArea final : public Control {
  public:
-  ClientArea() : Control(Kind::Client, "") {}
+  explicit ClientArea(Form& form) : Control(Kind::Client, ""), form_(form) {}
+  Form* RootOf() const override { return &form_; }
   void Paint(Canvas& canvas) const override {
     canvas.FillRect({0, 0, Width(), Height()}, GetColor());
   }
   bool Opaque() const override { return true; }
+
+ private:
+  Form& form_;
 };
 
-std::unique_ptr<Control> MakeControl(Kind kind, std::string name) {
+std::unique_ptr<Control> MakeControl(Kind kind, std::string_view name) {
   switch (kind) {
     case Kind::Label:
-      return std::make_unique<Label>(std::move(name));
+      return std::make_unique<Label>(name);
     case Kind::Image:
-      return std::make_unique<Image>(std::move(name));
+      return std::make_unique<Image>(name);
     case Kind::Bevel:
-      return std::make_unique<Bevel>(std::move(name));
+      return std::make_unique<Bevel>(name);
     case Kind::Panel:
-      return std::make_unique<Panel>(std::move(name));
+      return std::make_unique<Panel>(name);
     case Kind::GroupBox:
-      return std::make_unique<GroupBox>(std::move(name));
+      return std::make_unique<GroupBox>(name);
     case Kind::RadioButton:
-      return std::make_unique<RadioButton>(std::move(name));
+      return std::make_unique<RadioButton>(name);
     case Kind::ProgressBar:
-      return std::make_unique<ProgressBar>(std::move(name));
+      return std::make_unique<ProgressBar>(name);
     case Kind::StaticText:
-      return std::make_unique<StaticText>(std::move(name));
+      return std::make_unique<StaticText>(name);
     default:
-      throw std::logic_error("control \"" + name + "\": not a control kind");
+      throw std::logic_error("control \"" + std::string(name) + "\": not a control kind");
   }
 }
 
@@ -81,8 +85,8 @@ class Form::Events final : public WindowClient {
   Form& form_;
 };
 
-Form::Form() : events_(std::make_unique<Events>(*this)), client_(std::make_unique<ClientArea>()) {
-  client_->form_ = this;
+Form::Form()
+    : events_(std::make_unique<Events>(*this)), client_(std::make_unique<ClientArea>(*this)) {
   client_->SetColor(kButtonFace);
   client_->SetBounds({0, 0, client_size_.width, client_size_.height});
 }
@@ -111,8 +115,8 @@ void Form::Configure(Size client_size, Color color, bool title_bar_buttons, cons
   icon_ = icon;
 }
 
-MenuItem& Form::SetMenu(std::string name, std::string caption) {
-  menu_ = std::make_unique<MenuItem>(std::move(name), std::move(caption));
+MenuItem& Form::SetMenu(std::string_view name, std::string caption) {
+  menu_ = std::make_unique<MenuItem>(name, std::move(caption));
   return *menu_;
 }
 
@@ -129,14 +133,14 @@ Control& Form::AddControl(Kind kind, std::string_view name, std::string_view par
                              std::string(parent) + "\"");
     }
   }
-  return container->Add(MakeControl(kind, std::string(name)));
+  return container->Add(MakeControl(kind, name));
 }
 
-Timer& Form::AddTimer(std::string name) {
+Timer& Form::AddTimer(std::string_view name) {
   if (name.empty() || FindComponent(name)) {
-    throw std::logic_error("timer \"" + name + "\": empty or duplicate name");
+    throw std::logic_error("timer \"" + std::string(name) + "\": empty or duplicate name");
   }
-  return *timers_.emplace_back(std::make_unique<Timer>(app_->Timers(), std::move(name)));
+  return *timers_.emplace_back(std::make_unique<Timer>(app_->Timers(), name));
 }
 
 Component* Form::FindComponent(std::string_view name) const {
@@ -159,13 +163,13 @@ Component* Form::FindComponent(std::string_view name) const {
 
 void Form::RunCreateHandler() {
   if (on_create_) {
-    app_->Guard(on_create_);
+    app_->Guard([this] { on_create_(*this); });
   }
 }
 
 void Form::RunActivateHandler() {
   if (on_activate_) {
-    app_->Guard(on_activate_);
+    app_->Guard([this] { on_activate_(*this); });
   }
 }
 

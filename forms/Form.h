@@ -100,11 +100,13 @@ class Form : public Owner {
 
   // ---- Building (used by Create and the layout; screens need not call these)
   void Configure(Size client_size, Color color, bool title_bar_buttons, const IconImage* icon);
-  MenuItem& SetMenu(std::string name, std::string caption);
+  MenuItem& SetMenu(std::string_view name, std::string caption);
   Control& AddControl(Kind kind, std::string_view name, std::string_view parent);
-  Timer& AddTimer(std::string name);
-  void SetOnCreate(std::function<void()> handler) { on_create_ = std::move(handler); }
-  void SetOnActivate(std::function<void()> handler) { on_activate_ = std::move(handler); }
+  Timer& AddTimer(std::string_view name);
+  // A form's handlers are plain functions (its layout's member handlers, through a thunk).
+  using Handler = void (*)(Form& form);
+  void SetOnCreate(Handler handler) { on_create_ = handler; }
+  void SetOnActivate(Handler handler) { on_activate_ = handler; }
   bool Loading() const { return loading_; }
   void SetLoading(bool loading) { loading_ = loading; }
 
@@ -142,8 +144,8 @@ class Form : public Owner {
   std::unique_ptr<Control> client_;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::unique_ptr<MenuItem> menu_;
-  std::function<void()> on_create_;
-  std::function<void()> on_activate_;
+  Handler on_create_ = nullptr;
+  Handler on_activate_ = nullptr;
 
   Size client_size_{200, 150};
   bool title_bar_buttons_ = false;

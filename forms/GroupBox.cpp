@@ -7,7 +7,7 @@ namespace forms {
 void GroupBox::Paint(Canvas& canvas) const {
   const Rect all{0, 0, Width(), Height()};
   canvas.FillRect(all, GetColor());
-  DrawGroupFrame(canvas, all, Text(), GetFont(), GetColor());
+  DrawGroupFrame(canvas, all, TextView(), GetFont(), GetColor());
 }
 
 }  // namespace forms

@@ -8,7 +8,7 @@ namespace forms {
 
 class GroupBox : public Control {
  public:
-  explicit GroupBox(std::string name) : Control(Kind::GroupBox, std::move(name)) {}
+  explicit GroupBox(std::string_view name) : Control(Kind::GroupBox, name) {}
 
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }

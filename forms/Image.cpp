@@ -7,11 +7,11 @@
 
 namespace forms {
 
-void Image::SetPicture(std::string asset_name) {
+void Image::SetPicture(std::string_view asset_name) {
   if (asset_name == picture_) {
     return;
   }
-  picture_ = std::move(asset_name);
+  picture_ = asset_name;
   Invalidate();
 }
 

@@ -12,17 +12,18 @@ namespace forms {
 
 class Image : public Control {
  public:
-  explicit Image(std::string name) : Control(Kind::Image, std::move(name)) {}
+  explicit Image(std::string_view name) : Control(Kind::Image, name) {}
 
-  const std::string& Picture() const { return picture_; }  // the asset name
-  void SetPicture(std::string asset_name);
+  std::string_view Picture() const { return picture_; }  // the asset name
+  // `asset_name` must outlive the control (a layout's constant data or a literal).
+  void SetPicture(std::string_view asset_name);
   bool Turned() const { return turned_; }
   void SetTurned(bool turned);
 
   void Paint(Canvas& canvas) const override;
 
  private:
-  std::string picture_;
+  std::string_view picture_;
   bool turned_ = false;
 };
 

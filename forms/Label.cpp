@@ -15,7 +15,7 @@ struct Label::PaintCache {
   Size size;
 };
 
-Label::Label(std::string name) : Control(Kind::Label, std::move(name)) {}
+Label::Label(std::string_view name) : Control(Kind::Label, name) {}
 
 Label::~Label() = default;
 
@@ -77,7 +77,7 @@ void Label::Paint(Canvas& canvas) const {
   }
   PaintCache& cache = *cache_;
   const Font& font = GetFont();
-  const bool new_layout = SetLayout(cache.layout, all, Text(), font, style);
+  const bool new_layout = SetLayout(cache.layout, all, TextView(), font, style);
   if (transparent_) {
     cache.pixels.reset();
     canvas.DrawText(all, cache.layout, font.color, style);

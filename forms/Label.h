@@ -21,7 +21,7 @@ namespace forms {
 
 class Label : public Control {
  public:
-  explicit Label(std::string name);
+  explicit Label(std::string_view name);
   ~Label() override;
 
   bool AutoSize() const { return auto_size_; }

@@ -9,20 +9,24 @@ namespace forms {
 namespace detail {
 
 template <class T>
-void ApplyControl(T& form, Control& control, const Node<T>& node) {
+void ApplyControl(Control& control, const Node<T>& node) {
   control.SetBounds(node.bounds);
-  control.SetText(std::string(node.text));
-  control.SetFont(node.font);
+  control.SetConstantText(node.text);
+  control.SetConstantFont(node.font);
   control.SetParentFont(node.parent_font);
   if (node.color) {
     control.SetColor(*node.color);
   }
   control.SetVisible(node.visible);
   control.SetCursor(node.cursor);
-  control.SetHint(std::string(node.hint));
+  control.SetConstantHint(node.hint);
   if (node.on_click) {
-    control.SetOnClick(
-        [&form, handler = node.on_click](Control& sender) { (form.*handler)(sender); });
+    // The node is constant data, so the handler needs no copy of its own.
+    control.SetOnClick({[](const void* data, Control& sender) {
+                          const auto& from = *static_cast<const Node<T>*>(data);
+                          (static_cast<T&>(*sender.GetForm()).*from.on_click)(sender);
+                        },
+                        &node});
   }
   if (auto* label = dynamic_cast<Label*>(&control)) {
     label->SetAutoSize(node.auto_size);
@@ -30,7 +34,7 @@ void ApplyControl(T& form, Control& control, const Node<T>& node) {
     label->SetTransparent(node.transparent);
     label->SetAlignment(node.alignment);
   } else if (auto* image = dynamic_cast<Image*>(&control)) {
-    image->SetPicture(std::string(node.picture));
+    image->SetPicture(node.picture);
     image->SetTurned(node.turned);
   } else if (auto* bevel = dynamic_cast<Bevel*>(&control)) {
     bevel->SetShape(node.shape);
@@ -54,7 +58,7 @@ template <class T>
 void ApplyNode(T& form, const Node<T>& node) {
   Component* built = nullptr;
   if (node.kind == Kind::Timer) {
-    Timer& timer = form.AddTimer(std::string(node.name));
+    Timer& timer = form.AddTimer(node.name);
     timer.SetInterval(node.interval);
     if (node.on_timer) {
       timer.SetHandler(
@@ -64,7 +68,7 @@ void ApplyNode(T& form, const Node<T>& node) {
     built = &timer;
   } else {
     Control& control = form.AddControl(node.kind, node.name, node.parent);
-    ApplyControl(form, control, node);
+    ApplyControl(control, node);
     built = &control;
   }
   if (node.bind.assign) {
@@ -76,17 +80,18 @@ template <class T>
 void ApplySpec(T& form, const FormSpec<T>& spec) {
   form.Configure(spec.client_size, spec.color, spec.title_bar_buttons, spec.icon);
   if (!spec.menu.name.empty()) {
-    MenuItem& item = form.SetMenu(std::string(spec.menu.name), std::string(spec.menu.caption));
+    MenuItem& item = form.SetMenu(spec.menu.name, std::string(spec.menu.caption));
     if (spec.menu.on_click) {
       item.SetHandler(
           [&form, handler = spec.menu.on_click](MenuItem& sender) { (form.*handler)(sender); });
     }
   }
+  // The spec is T's constant kForm, so the thunks need no copy of the handlers.
   if (spec.on_create) {
-    form.SetOnCreate([&form, handler = spec.on_create] { (form.*handler)(); });
+    form.SetOnCreate([](Form& built) { (static_cast<T&>(built).*T::kForm.on_create)(); });
   }
   if (spec.on_activate) {
-    form.SetOnActivate([&form, handler = spec.on_activate] { (form.*handler)(); });
+    form.SetOnActivate([](Form& built) { (static_cast<T&>(built).*T::kForm.on_activate)(); });
   }
 }
 

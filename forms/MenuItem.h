@@ -13,8 +13,8 @@ class MenuItem : public Component {
  public:
   using Handler = std::function<void(MenuItem& sender)>;
 
-  MenuItem(std::string name, std::string caption)
-      : Component(Kind::Menu, std::move(name)), caption_(std::move(caption)) {}
+  MenuItem(std::string_view name, std::string caption)
+      : Component(Kind::Menu, name), caption_(std::move(caption)) {}
 
   const std::string& Caption() const { return caption_; }
   void SetHandler(Handler handler) { handler_ = std::move(handler); }

@@ -5,7 +5,7 @@
 
 namespace forms {
 
-Panel::Panel(std::string name) : Control(Kind::Panel, std::move(name)) {
+Panel::Panel(std::string_view name) : Control(Kind::Panel, name) {
   SetColor(kButtonFace);
 }
 

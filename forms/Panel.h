@@ -2,15 +2,17 @@
 // A panel: a windowed container with a background colour and an optional outer and inner
 // 3D bevel, each `bevel_width` pixels wide. It clips its children to its bounds.
 
+#include <cstdint>
+
 #include "forms/Control.h"
 
 namespace forms {
 
-enum class BevelCut { None, Raised, Lowered };
+enum class BevelCut : std::uint8_t { None, Raised, Lowered };
 
 class Panel : public Control {
  public:
-  explicit Panel(std::string name);
+  explicit Panel(std::string_view name);
 
   BevelCut BevelOuter() const { return bevel_outer_; }
   BevelCut BevelInner() const { return bevel_inner_; }

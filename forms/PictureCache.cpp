@@ -39,11 +39,11 @@ int ReducedScale(Size picture, Size drawn) {
   return 1;
 }
 
-PictureCache::Entry& PictureCache::Find(const std::string& name) {
+PictureCache::Entry& PictureCache::Find(std::string_view name) {
   if (const auto it = entries_.find(name); it != entries_.end()) {
     return it->second;
   }
-  Entry& entry = entries_[name];
+  Entry& entry = entries_[std::string(name)];
   if (source_) {
     entry.bytes = source_(name);
   }
@@ -52,11 +52,11 @@ PictureCache::Entry& PictureCache::Find(const std::string& name) {
   return entry;
 }
 
-std::optional<Size> PictureCache::PictureSize(const std::string& name) {
+std::optional<Size> PictureCache::PictureSize(std::string_view name) {
   return Find(name).size;
 }
 
-cairo_surface_t* PictureCache::Drawn(const std::string& name, Size box, bool turned) {
+cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turned) {
   Entry& entry = Find(name);
   if (entry.failed) {
     return nullptr;

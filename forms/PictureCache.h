@@ -26,9 +26,9 @@ class PictureCache {
   void SetSource(PictureSource source) { source_ = std::move(source); }
 
   // The asset's full size, or none when it is missing or its header is unreadable.
-  std::optional<Size> PictureSize(const std::string& name);
+  std::optional<Size> PictureSize(std::string_view name);
   // The asset scaled for `box` (FitPicture), turned if asked; none when it cannot be decoded.
-  cairo_surface_t* Drawn(const std::string& name, Size box, bool turned);
+  cairo_surface_t* Drawn(std::string_view name, Size box, bool turned);
 
   int Decodes() const { return decodes_; }  // decodes run so far, failed ones included
   int Scalings() const { return scalings_; }
@@ -41,7 +41,7 @@ class PictureCache {
     std::map<int, SurfacePtr> decoded;  // by scale denominator
     std::map<std::tuple<int, int, bool>, SurfacePtr> scaled;
   };
-  Entry& Find(const std::string& name);
+  Entry& Find(std::string_view name);
 
   PictureSource source_;
   std::map<std::string, Entry, std::less<>> entries_;

@@ -9,7 +9,7 @@ namespace forms {
 
 class ProgressBar : public Control {
  public:
-  explicit ProgressBar(std::string name) : Control(Kind::ProgressBar, std::move(name)) {}
+  explicit ProgressBar(std::string_view name) : Control(Kind::ProgressBar, name) {}
 
   int Min() const { return min_; }
   int Max() const { return max_; }

@@ -9,7 +9,7 @@ namespace forms {
 
 class RadioButton : public Control {
  public:
-  explicit RadioButton(std::string name) : Control(Kind::RadioButton, std::move(name)) {}
+  explicit RadioButton(std::string_view name) : Control(Kind::RadioButton, name) {}
 
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);

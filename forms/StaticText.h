@@ -13,7 +13,7 @@ namespace forms {
 
 class StaticText : public Control {
  public:
-  explicit StaticText(std::string name) : Control(Kind::StaticText, std::move(name)) {}
+  explicit StaticText(std::string_view name) : Control(Kind::StaticText, name) {}
 
   void SetFrame(BevelCut outer, BevelCut inner, bool border);
   Alignment GetAlignment() const { return alignment_; }

@@ -6,6 +6,7 @@
 // control that keeps its TextLayout pays for the layout once. Set lays the text out again only
 // when one of its arguments differs from the last call.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ using PangoLayout = struct _PangoLayout;  // NOLINT(bugprone-reserved-identifier
 
 namespace forms {
 
-enum class Alignment { Left, Center };
+enum class Alignment : std::uint8_t { Left, Center };
 
 class TextLayout {
  public:

@@ -4,8 +4,8 @@
 
 namespace forms {
 
-Timer::Timer(TimerQueue& queue, std::string name)
-    : Component(Kind::Timer, std::move(name)), queue_(queue) {
+Timer::Timer(TimerQueue& queue, std::string_view name)
+    : Component(Kind::Timer, name), queue_(queue) {
   queue_.Add(this);
 }
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "forms/Clock.h"
 #include "forms/Component.h"
@@ -22,7 +22,7 @@ class Timer : public Component {
   using Handler = std::function<void(Timer& sender)>;
 
   // Registers with `queue` for its whole life; starts disabled.
-  Timer(TimerQueue& queue, std::string name);
+  Timer(TimerQueue& queue, std::string_view name);
   ~Timer() override;
 
   bool Enabled() const { return enabled_; }

@@ -14,11 +14,12 @@ void TForm4::FormCreate() {
 void TForm4::ShowQuestion() {
   const engine::QuizRecord& quiz = engine::QuizState;
   Label4->SetText("Вопрос №  " + std::to_string(quiz.QuestionNumber));
-  Label2->SetText(std::string(quiz.QuestionText[quiz.CurrentQuestion]));
+  // The bank's texts are constants: the screen keeps views of them, not copies.
+  Label2->SetConstantText(quiz.QuestionText[quiz.CurrentQuestion]);
   const auto options = Options();
   for (int option = 1; option <= engine::kOptionCount; ++option) {
     forms::RadioButton& button = *options[option - 1];
-    button.SetText(std::string(quiz.OptionText[quiz.CurrentQuestion][option]));
+    button.SetConstantText(quiz.OptionText[quiz.CurrentQuestion][option]);
     button.SetChecked(false);
   }
 }

@@ -61,7 +61,7 @@ struct PointerTest : ::testing::Test {
   }
   std::string NameAt(forms::Point p) {
     const forms::Control* c = form->ControlAt(p);
-    return c ? c->Name() : "";
+    return std::string(c ? c->Name() : "");
   }
   forms_test::Harness h;
   Pointer* form = nullptr;

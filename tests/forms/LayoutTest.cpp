@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "forms/Canvas.h"
 #include "tests/forms/Harness.h"
 
@@ -111,6 +113,35 @@ TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
   // The parent's font follows the parent.
   form->frame->SetFontColor(forms::kRed);
   EXPECT_EQ(form->inherits->GetFont().color, forms::kRed);
+}
+
+// A form keeps views of its layout's texts and fonts; what a program sets is a copy of its own,
+// so it neither changes the layout's constants (another form of the same layout) nor depends
+// on the caller's buffer.
+TEST(Create, WhatAProgramSetsIsItsOwnCopy) {
+  forms_test::Harness h;
+  auto* changed = forms::Create<Props>(h.app);
+  {
+    std::string text = "Set by the program";
+    changed->fitted->SetText(text);
+    text.assign(text.size(), 'x');
+    forms::Font font = kFrameFont;
+    changed->frame->SetFont(font);
+    font.height = 40;
+    std::string hint = "A hint";
+    changed->frame->SetHint(hint);
+    hint.clear();
+  }
+  changed->frame->SetFontColor(forms::kRed);
+  EXPECT_EQ(changed->fitted->Text(), "Set by the program");
+  EXPECT_EQ(changed->frame->GetFont().height, kFrameFont.height);
+  EXPECT_EQ(changed->frame->GetFont().color, forms::kRed);
+  EXPECT_EQ(changed->frame->Hint(), "A hint");
+
+  auto* fresh = forms::Create<Props>(h.app);
+  EXPECT_EQ(fresh->fitted->Text(), "Fits");
+  EXPECT_EQ(fresh->frame->GetFont(), kFrameFont);
+  EXPECT_EQ(fresh->frame->Hint(), "");
 }
 
 }  // namespace
