@@ -1,5 +1,8 @@
 #include "forms/Control.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "forms/Form.h"
 
 namespace forms {
@@ -35,6 +38,16 @@ Control& Control::Add(std::unique_ptr<Control> child) {
   return added;
 }
 
+void Control::TrimChildren() {
+  if (!children_) {
+    return;
+  }
+  children_->shrink_to_fit();
+  for (const auto& child : *children_) {
+    child->TrimChildren();
+  }
+}
+
 Control* Control::Find(std::string_view name) {
   if (Name() == name) {
     return this;
@@ -61,16 +74,21 @@ bool Control::IsWindowed() const {
 // ---- Geometry
 
 void Control::SetBounds(const Rect& bounds) {
-  if (bounds == bounds_) {
+  const auto fit = [](int value) {
+    return static_cast<std::int16_t>(std::clamp<int>(value, INT16_MIN, INT16_MAX));
+  };
+  const PackedRect packed{fit(bounds.x), fit(bounds.y), fit(bounds.width), fit(bounds.height)};
+  if (packed.x == bounds_.x && packed.y == bounds_.y && packed.width == bounds_.width &&
+      packed.height == bounds_.height) {
     return;
   }
   Invalidate();
-  bounds_ = bounds;
+  bounds_ = packed;
   Invalidate();
 }
 
 Rect Control::BoundsInClient() const {
-  Rect r = bounds_;
+  Rect r = Bounds();
   for (const Control* p = parent_; p; p = p->parent_) {
     r = r.Translated(p->bounds_.x, p->bounds_.y);
   }

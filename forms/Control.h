@@ -14,6 +14,7 @@
 // have (a hint, a click handler, a cursor, a font of the program's own) lives in a side record
 // made when first set.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,18 +50,19 @@ class Control : public Component {
   Form* GetForm() const;  // the form whose tree holds this control, or none
   std::span<const std::unique_ptr<Control>> Children() const;
   Control& Add(std::unique_ptr<Control> child);  // appended: painted after its like siblings
-  Control* Find(std::string_view name);          // this control or a descendant with that name
+  void TrimChildren();  // gives back the room kept for more children, in the whole subtree
+  Control* Find(std::string_view name);  // this control or a descendant with that name
   bool IsWindowed() const;
 
   // ---- Geometry, relative to the parent
-  const Rect& Bounds() const { return bounds_; }
-  void SetBounds(const Rect& bounds);
+  Rect Bounds() const { return {bounds_.x, bounds_.y, bounds_.width, bounds_.height}; }
+  void SetBounds(const Rect& bounds);  // each value taken within -32768 .. 32767
   int Left() const { return bounds_.x; }
   int Top() const { return bounds_.y; }
   int Width() const { return bounds_.width; }
   int Height() const { return bounds_.height; }
-  void SetLeft(int left) { SetBounds({left, bounds_.y, bounds_.width, bounds_.height}); }
-  void SetTop(int top) { SetBounds({bounds_.x, top, bounds_.width, bounds_.height}); }
+  void SetLeft(int left) { SetBounds({left, Top(), Width(), Height()}); }
+  void SetTop(int top) { SetBounds({Left(), top, Width(), Height()}); }
   Rect BoundsInClient() const;   // relative to the form's client area
   Rect VisibleInClient() const;  // BoundsInClient clipped to every ancestor; empty when hidden
 
@@ -155,7 +157,10 @@ class Control : public Component {
 
   Control* parent_ = nullptr;
   std::unique_ptr<std::vector<std::unique_ptr<Control>>> children_;  // containers only
-  Rect bounds_;
+  struct PackedRect {  // 8 bytes: a screen's pixels fit in 16 bits
+    std::int16_t x, y, width, height;
+  };
+  PackedRect bounds_{};
   const Font* font_;  // a layout's constant font, kDefaultFont or extras_->own_font
   StoredText text_;
   std::unique_ptr<Extras> extras_;

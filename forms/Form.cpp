@@ -173,6 +173,13 @@ void Form::RunActivateHandler() {
   }
 }
 
+void Form::SetLoading(bool loading) {
+  loading_ = loading;
+  if (!loading) {
+    client_->TrimChildren();  // the layout is complete: no room for more children is kept
+  }
+}
+
 // ---- Properties
 
 Size Form::SurfaceSize() const {
@@ -246,7 +253,8 @@ void Form::Hide() {
   }
   native_.reset();
   client_->DropPaintCaches();
-  damage_.clear();
+  damage_ = {};  // a hidden form may be kept until exit: it keeps no buffers
+  last_presented_ = {};
   pressed_ = nullptr;
   menu_pressed_ = false;
   cursor_ = Cursor::Arrow;

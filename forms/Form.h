@@ -108,7 +108,7 @@ class Form : public Owner {
   void SetOnCreate(Handler handler) { on_create_ = handler; }
   void SetOnActivate(Handler handler) { on_activate_ = handler; }
   bool Loading() const { return loading_; }
-  void SetLoading(bool loading) { loading_ = loading; }
+  void SetLoading(bool loading);
 
   // Records damage in client coordinates; painted at the end of the loop turn.
   void InvalidateClient(const Rect& client);

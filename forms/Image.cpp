@@ -8,10 +8,11 @@
 namespace forms {
 
 void Image::SetPicture(std::string_view asset_name) {
-  if (asset_name == picture_) {
+  if (asset_name == Picture()) {
     return;
   }
-  picture_ = asset_name;
+  picture_ = asset_name.data();
+  picture_size_ = static_cast<std::uint32_t>(asset_name.size());
   Invalidate();
 }
 
@@ -25,10 +26,10 @@ void Image::SetTurned(bool turned) {
 
 void Image::Paint(Canvas& canvas) const {
   Form* form = GetForm();
-  if (!form || picture_.empty()) {
+  if (!form || picture_size_ == 0) {
     return;
   }
-  canvas.DrawSurface(form->App().Pictures().Drawn(picture_, {Width(), Height()}, turned_), {0, 0});
+  canvas.DrawSurface(form->App().Pictures().Drawn(Picture(), {Width(), Height()}, turned_), {0, 0});
 }
 
 }  // namespace forms

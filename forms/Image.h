@@ -6,6 +6,9 @@
 // 180 degrees. The asset is resolved through the application's picture source and decoded
 // when first painted; a picture that is missing or fails to decode paints nothing.
 
+#include <cstdint>
+#include <string_view>
+
 #include "forms/Control.h"
 
 namespace forms {
@@ -14,7 +17,7 @@ class Image : public Control {
  public:
   explicit Image(std::string_view name) : Control(Kind::Image, name) {}
 
-  std::string_view Picture() const { return picture_; }  // the asset name
+  std::string_view Picture() const { return {picture_, picture_size_}; }  // the asset name
   // `asset_name` must outlive the control (a layout's constant data or a literal).
   void SetPicture(std::string_view asset_name);
   bool Turned() const { return turned_; }
@@ -23,7 +26,9 @@ class Image : public Control {
   void Paint(Canvas& canvas) const override;
 
  private:
-  std::string_view picture_;
+  // The asset name's view, packed with the flag (every question screen has 13 pictures).
+  const char* picture_ = "";
+  std::uint32_t picture_size_ = 0;
   bool turned_ = false;
 };
 
