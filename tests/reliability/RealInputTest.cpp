@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = seconds(10);
 // Resident memory allowed to the program (not measured under the sanitizers, whose shadow
 // memory and quarantine dwarf it).
-constexpr long kRssLimitKib = 60 * 1024;
+constexpr long kRssLimitKib = 60L * 1024;
 
 long FromEnvironment(const char* name, long fallback) {
   const char* value = std::getenv(name);
