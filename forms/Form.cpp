@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "forms/Application.h"
@@ -328,21 +329,69 @@ void Form::PaintPending() {
 
 namespace {
 
-// The top-most child that is opaque and covers the whole clip (current coordinates), if any:
-// it hides all that is painted before it, the parent included, so painting starts there. A
-// caption scrolling in a box inside a panel then repaints the box and the caption only.
-const Control* Cover(const Control& control, const Rect& clip) {
+// Calls `paint` for each child of `control` in paint order: graphic ones, then windowed
+// ones, each family in layout order.
+template <class F>
+void InPaintOrder(const Control& control, F paint) {
+  for (const bool windowed : {false, true}) {
+    for (const auto& child : control.Children()) {
+      if (child->IsWindowed() == windowed) {
+        paint(*child);
+      }
+    }
+  }
+}
+
+// What is left of `clip` beside `cover` when that is one rectangle (empty when `cover` hides
+// all of it); none when `cover` misses the clip or would leave it in pieces.
+std::optional<Rect> Beside(const Rect& clip, const Rect& cover) {
+  const Rect in = cover.Intersect(clip);
+  if (in.Empty()) {
+    return std::nullopt;
+  }
+  if (in.x == clip.x && in.width == clip.width) {
+    if (in.y == clip.y) {
+      return Rect{clip.x, in.Bottom(), clip.width, clip.Bottom() - in.Bottom()};
+    }
+    if (in.Bottom() == clip.Bottom()) {
+      return Rect{clip.x, clip.y, clip.width, in.y - clip.y};
+    }
+  }
+  if (in.y == clip.y && in.height == clip.height) {
+    if (in.x == clip.x) {
+      return Rect{in.Right(), clip.y, clip.Right() - in.Right(), clip.height};
+    }
+    if (in.Right() == clip.Right()) {
+      return Rect{clip.x, clip.y, in.x - clip.x, clip.height};
+    }
+  }
+  return std::nullopt;
+}
+
+// An opaque child hides all that is painted before it, the parent included: that needs
+// painting only beside it. A scrolling caption's repaint is then the fill of the strip it
+// uncovered and a copy of its pixels.
+struct Cover {
+  const Control* child = nullptr;
+  Rect beside;  // the part of the clip that the child leaves to what lies below it
+};
+
+// The top-most visible opaque child that leaves at most one rectangle of the clip (current
+// coordinates) to what lies below it, if any.
+Cover FindCover(const Control& control, const Rect& clip) {
   const auto children = control.Children();
   for (const bool windowed : {true, false}) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       const Control& child = **it;
-      if (child.IsWindowed() == windowed && child.Visible() && child.Opaque() &&
-          child.Bounds().Intersect(clip) == clip) {
-        return &child;
+      if (child.IsWindowed() != windowed || !child.Visible() || !child.Opaque()) {
+        continue;
+      }
+      if (const auto beside = Beside(clip, child.Bounds())) {
+        return {&child, *beside};
       }
     }
   }
-  return nullptr;
+  return {};
 }
 
 void PaintTree(Canvas& canvas, const Control& control) {
@@ -351,20 +400,27 @@ void PaintTree(Canvas& canvas, const Control& control) {
   }
   canvas.Push(control.Bounds(), {control.Left(), control.Top()});
   if (!canvas.ClipEmpty()) {
-    const Control* cover = Cover(control, canvas.ClipBox());
-    if (!cover) {
+    const Cover cover = FindCover(control, canvas.ClipBox());
+    if (!cover.child || !cover.beside.Empty()) {
+      canvas.Push(cover.child ? cover.beside : canvas.ClipBox(), {0, 0});
       control.Paint(canvas);
-    }
-    bool seen = !cover;
-    for (const bool windowed : {false, true}) {
-      for (const auto& child : control.Children()) {
-        if (child->IsWindowed() == windowed) {
-          seen = seen || child.get() == cover;
-          if (seen) {
-            PaintTree(canvas, *child);
-          }
+      bool below = true;
+      InPaintOrder(control, [&](const Control& child) {
+        below = below && &child != cover.child;
+        if (below) {
+          PaintTree(canvas, child);
         }
-      }
+      });
+      canvas.Pop();
+    }
+    bool above = !cover.child;
+    if (cover.child) {
+      InPaintOrder(control, [&](const Control& child) {
+        above = above || &child == cover.child;
+        if (above) {
+          PaintTree(canvas, child);
+        }
+      });
     }
   }
   canvas.Pop();

@@ -144,7 +144,7 @@ inline constexpr forms::Node<Kept> Kept::kLayout[] = {
      .name = "Caption",
      .parent = "Box",
      .bounds = {4, 4, 120, 40},
-     .text = "Words enough to wrap at least once",
+     .text = "Words enough to wrap at least once, twice and three times, down to the last row",
      .word_wrap = true,
      .bind = forms::Bind<&Kept::caption>},
 };
@@ -166,6 +166,8 @@ TEST(Paint, AKeptLabelRepaintsEveryChange) {
     const char* change;
     std::function<void(Kept&)> apply;
   } cases[] = {
+      {"position: the box fills only the strip it uncovers",
+       [](Kept& f) { f.caption->SetTop(-3); }},
       {"text", [](Kept& f) { f.caption->SetText("Other words"); }},
       {"font colour", [](Kept& f) { f.caption->SetFontColor(forms::kRed); }},
       {"font shape",
