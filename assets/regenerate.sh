@@ -23,7 +23,7 @@ pictures=(
   "plaid 72 72"
   "owl 100 100"
   "dove 100 100"
-  "owl_spectacles 100 100"
+  "owl_glasses 100 100"
   "wallpaper 180 350"
   "welcome 310 110"
   "quill_inkwell 112 105"

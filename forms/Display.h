@@ -70,7 +70,7 @@ class NativeWindow {
  public:
   virtual ~NativeWindow() = default;  // destroys the native window and its surface
 
-  // The window's pixels, spec.size large, CAIRO_FORMAT_RGB24. The library paints it whole
+  // The window's pixels, params.size large, CAIRO_FORMAT_RGB24. The library paints it whole
   // before the first Show and afterwards only where it changed, then calls Present.
   virtual cairo_surface_t* Surface() = 0;
   virtual void Present(std::span<const Rect> damage) = 0;
@@ -90,7 +90,7 @@ class Display {
   // The application's name and icon, shown by task bars and window switchers.
   virtual void SetApplication(std::string_view title, const IconImage* icon) = 0;
 
-  virtual std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& spec,
+  virtual std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& params,
                                                      WindowClient& client) = 0;
 
   // Blocks until input arrives or `deadline` (on `clock`) passes, whichever is first, and

@@ -226,18 +226,18 @@ void Form::Show() {
 }
 
 void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
-  WindowSpec spec;
-  spec.kind = kind;
-  spec.title = caption_;
-  spec.size = SurfaceSize();
-  spec.title_bar_buttons = title_bar_buttons_;
-  spec.transient_for = transient_for;
-  spec.position = position_;
-  spec.icon = Icon();
-  native_ = app_->GetDisplay().CreateWindow(spec, *events_);
+  WindowSpec params;
+  params.kind = kind;
+  params.title = caption_;
+  params.size = SurfaceSize();
+  params.title_bar_buttons = title_bar_buttons_;
+  params.transient_for = transient_for;
+  params.position = position_;
+  params.icon = Icon();
+  native_ = app_->GetDisplay().CreateWindow(params, *events_);
   visible_ = true;
   damage_.clear();
-  const Rect whole{0, 0, spec.size.width, spec.size.height};
+  const Rect whole{0, 0, params.size.width, params.size.height};
   PaintSurface({&whole, 1});
   native_->Show();
   app_->FormShown(*this);

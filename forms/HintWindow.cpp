@@ -7,16 +7,16 @@ namespace forms {
 
 HintWindow::HintWindow(Display& display, NativeWindow& owner, Point position, std::string text)
     : text_(std::move(text)) {
-  WindowSpec spec;
-  spec.kind = WindowKind::Popup;
-  spec.size = HintSize(text_);
-  spec.transient_for = &owner;
-  spec.position = position;
-  window_ = display.CreateWindow(spec, *this);
+  WindowSpec params;
+  params.kind = WindowKind::Popup;
+  params.size = HintSize(text_);
+  params.transient_for = &owner;
+  params.position = position;
+  window_ = display.CreateWindow(params, *this);
   cairo_t* cairo = cairo_create(window_->Surface());
   {
     Canvas canvas(cairo);
-    DrawHint(canvas, spec.size, text_);
+    DrawHint(canvas, params.size, text_);
   }
   cairo_destroy(cairo);
   cairo_surface_flush(window_->Surface());

@@ -253,8 +253,8 @@ constexpr std::optional<LayoutIssue> CheckLayout(const Node<T> (&nodes)[N]) {
 
 // ---- Building
 
-// Creates a form of type T owned by `owner`: the form spec and the layout are applied, then
-// the creation handler runs (an exception it throws is shown in the error box). `*reference`,
+// Creates a form of type T owned by `owner`: the form-level properties and the layout are applied,
+// then the creation handler runs (an exception it throws is shown in the error box). `*reference`,
 // if given, is set before the layout is applied, so that it already names the new form while
 // its creation handler runs. The new form is hidden.
 template <class T>

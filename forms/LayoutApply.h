@@ -1,5 +1,5 @@
 #pragma once
-// How Create applies a form spec and its nodes. Included by Layout.h; not for direct use.
+// How Create applies a form's properties and its nodes. Included by Layout.h; not for direct use.
 
 #include <string>
 
@@ -77,20 +77,20 @@ void ApplyNode(T& form, const Node<T>& node) {
 }
 
 template <class T>
-void ApplySpec(T& form, const FormSpec<T>& spec) {
-  form.Configure(spec.client_size, spec.color, spec.title_bar_buttons, spec.icon);
-  if (!spec.menu.name.empty()) {
-    MenuItem& item = form.SetMenu(spec.menu.name, std::string(spec.menu.caption));
-    if (spec.menu.on_click) {
+void ApplySpec(T& form, const FormSpec<T>& params) {
+  form.Configure(params.client_size, params.color, params.title_bar_buttons, params.icon);
+  if (!params.menu.name.empty()) {
+    MenuItem& item = form.SetMenu(params.menu.name, std::string(params.menu.caption));
+    if (params.menu.on_click) {
       item.SetHandler(
-          [&form, handler = spec.menu.on_click](MenuItem& sender) { (form.*handler)(sender); });
+          [&form, handler = params.menu.on_click](MenuItem& sender) { (form.*handler)(sender); });
     }
   }
-  // The spec is T's constant kForm, so the thunks need no copy of the handlers.
-  if (spec.on_create) {
+  // The properties are T's constant kForm, so the thunks need no copy of the handlers.
+  if (params.on_create) {
     form.SetOnCreate([](Form& built) { (static_cast<T&>(built).*T::kForm.on_create)(); });
   }
-  if (spec.on_activate) {
+  if (params.on_activate) {
     form.SetOnActivate([](Form& built) { (static_cast<T&>(built).*T::kForm.on_activate)(); });
   }
 }

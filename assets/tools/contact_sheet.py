@@ -19,7 +19,7 @@ PICTURES = [
     ("plaid.jpg", (72, 72), (89, 89)),
     ("owl.jpg", (100, 100), (57, 57)),
     ("dove.jpg", (100, 100), (57, 57)),
-    ("owl_spectacles.jpg", (100, 100), (65, 65)),
+    ("owl_glasses.jpg", (100, 100), (65, 65)),
     ("wallpaper.jpg", (180, 350), (115, 225)),
     ("welcome.jpg", (310, 110), (185, 65)),
     ("quill_inkwell.jpg", (112, 105), (69, 65)),

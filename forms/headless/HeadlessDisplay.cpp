@@ -8,22 +8,23 @@ namespace forms {
 
 // ---- Windows
 
-HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, const WindowSpec& spec,
+HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, const WindowSpec& params,
                                WindowClient& client)
     : display_(display),
-      spec_(spec),
+      spec_(params),
       client_(client),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(spec.size.width, 1),
-                                          std::max(spec.size.height, 1))) {
-  if (spec.position) {
-    position_ = *spec.position;
-    if (spec.kind == WindowKind::Popup && spec.transient_for) {
-      const Point owner = spec.transient_for->Position();
-      position_ = {owner.x + spec.position->x, owner.y + spec.position->y};
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(params.size.width, 1),
+                                          std::max(params.size.height, 1))) {
+  if (params.position) {
+    position_ = *params.position;
+    if (params.kind == WindowKind::Popup && params.transient_for) {
+      const Point owner = params.transient_for->Position();
+      position_ = {owner.x + params.position->x, owner.y + params.position->y};
     }
   } else {
     const Size desktop = display.Desktop();
-    position_ = {(desktop.width - spec.size.width) / 2, (desktop.height - spec.size.height) / 2};
+    position_ = {(desktop.width - params.size.width) / 2,
+                 (desktop.height - params.size.height) / 2};
   }
 }
 
@@ -92,9 +93,9 @@ void HeadlessDisplay::SetApplication(std::string_view title, const IconImage* ic
   app_icon_ = icon;
 }
 
-std::unique_ptr<NativeWindow> HeadlessDisplay::CreateWindow(const WindowSpec& spec,
+std::unique_ptr<NativeWindow> HeadlessDisplay::CreateWindow(const WindowSpec& params,
                                                             WindowClient& client) {
-  auto window = std::make_unique<HeadlessWindow>(*this, spec, client);
+  auto window = std::make_unique<HeadlessWindow>(*this, params, client);
   stack_.push_back(window.get());
   ++windows_created_;
   return window;

@@ -30,7 +30,7 @@ class HeadlessDisplay;
 
 class HeadlessWindow final : public NativeWindow {
  public:
-  HeadlessWindow(HeadlessDisplay& display, const WindowSpec& spec, WindowClient& client);
+  HeadlessWindow(HeadlessDisplay& display, const WindowSpec& params, WindowClient& client);
   ~HeadlessWindow() override;
 
   cairo_surface_t* Surface() override { return surface_; }
@@ -70,7 +70,8 @@ class HeadlessDisplay final : public Display {
 
   // ---- Display
   void SetApplication(std::string_view title, const IconImage* icon) override;
-  std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& spec, WindowClient& client) override;
+  std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& params,
+                                             WindowClient& client) override;
   void Wait(std::optional<Millis> deadline) override;
   const Clock& TimeSource() const override { return clock_; }
 

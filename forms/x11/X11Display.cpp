@@ -77,9 +77,9 @@ void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
   }
 }
 
-std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& spec,
+std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& params,
                                                        WindowClient& client) {
-  return std::make_unique<X11Window>(*connection_, spec, client);
+  return std::make_unique<X11Window>(*connection_, params, client);
 }
 
 // Blocks in poll on the connection, never in Xlib, so that the deadline holds; the timeout

@@ -34,7 +34,8 @@ class X11Display final : public Display {
   X11Display& operator=(const X11Display&) = delete;
 
   void SetApplication(std::string_view title, const IconImage* icon) override;
-  std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& spec, WindowClient& client) override;
+  std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& params,
+                                             WindowClient& client) override;
   void Wait(std::optional<Millis> deadline) override;
   const Clock& TimeSource() const override { return clock_; }
 

@@ -50,16 +50,17 @@ Size AtLeastOnePixel(Size size) {
 
 }  // namespace
 
-X11Window::X11Window(X11Connection& connection, const WindowSpec& spec, WindowClient& client)
+X11Window::X11Window(X11Connection& connection, const WindowSpec& params, WindowClient& client)
     : connection_(connection),
       display_(connection.Handle()),
       client_(client),
-      kind_(spec.kind),
-      size_(AtLeastOnePixel(spec.size)),
-      position_(spec.position),
-      owner_(HandleOf(spec.transient_for)),
+      kind_(params.kind),
+      size_(AtLeastOnePixel(params.size)),
+      position_(params.position),
+      owner_(HandleOf(params.transient_for)),
       image_(connection, size_),
-      icon_(spec.icon != nullptr ? std::make_unique<X11Icon>(connection, *spec.icon) : nullptr) {
+      icon_(params.icon != nullptr ? std::make_unique<X11Icon>(connection, *params.icon)
+                                   : nullptr) {
   const bool popup = kind_ == WindowKind::Popup;
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // every pixel comes from the surface: no flash first
@@ -80,7 +81,7 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& spec, WindowCl
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XSetGraphicsExposures(display_, gc_, False);
   connection_.Register(window_, *this);
-  SetProperties(spec);
+  SetProperties(params);
 }
 
 X11Window::~X11Window() {
@@ -90,11 +91,11 @@ X11Window::~X11Window() {
   XFlush(display_);
 }
 
-void X11Window::SetProperties(const WindowSpec& spec) {
+void X11Window::SetProperties(const WindowSpec& params) {
   const X11Atoms& atoms = connection_.Atoms();
   connection_.SetIdentity(window_);
-  connection_.SetText(window_, XA_WM_NAME, spec.title);
-  connection_.SetUtf8(window_, atoms.net_wm_name, spec.title);
+  connection_.SetText(window_, XA_WM_NAME, params.title);
+  connection_.SetUtf8(window_, atoms.net_wm_name, params.title);
   SetIconName(connection_.ApplicationTitle());
 
   std::array<Atom, 2> protocols = {atoms.wm_delete_window, atoms.net_wm_ping};
@@ -111,7 +112,7 @@ void X11Window::SetProperties(const WindowSpec& spec) {
   XSetWMHints(display_, window_, &hints);
 
   SetNormalHints(std::nullopt, NorthWestGravity);
-  const auto motif = MotifHints(spec.title_bar_buttons);
+  const auto motif = MotifHints(params.title_bar_buttons);
   XChangeProperty(display_, window_, atoms.motif_wm_hints, atoms.motif_wm_hints, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(motif.data()),
                   static_cast<int>(motif.size()));

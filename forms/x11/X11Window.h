@@ -19,7 +19,7 @@ class X11Connection;
 
 class X11Window final : public NativeWindow {
  public:
-  X11Window(X11Connection& connection, const WindowSpec& spec, WindowClient& client);
+  X11Window(X11Connection& connection, const WindowSpec& params, WindowClient& client);
   ~X11Window() override;
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -41,7 +41,7 @@ class X11Window final : public NativeWindow {
   void HandleEvent(const XEvent& event);
 
  private:
-  void SetProperties(const WindowSpec& spec);
+  void SetProperties(const WindowSpec& params);
   void SetNormalHints(std::optional<Point> placed_at, int gravity);
   void PlaceForFirstShow();
   std::array<long, 4> FrameExtents();

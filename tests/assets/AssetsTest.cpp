@@ -148,7 +148,7 @@ constexpr PictureCase kPictures[] = {
     {"plaid.jpg", {72, 72}, {89, 89}, {89, 89}, false},
     {"owl.jpg", {100, 100}, {65, 57}, {57, 57}},
     {"dove.jpg", {100, 100}, {57, 57}, {57, 57}},
-    {"owl_spectacles.jpg", {100, 100}, {73, 65}, {65, 65}},
+    {"owl_glasses.jpg", {100, 100}, {73, 65}, {65, 65}},
     {"wallpaper.jpg", {180, 350}, {121, 225}, {115, 225}, false},
     {"welcome.jpg", {310, 110}, {185, 65}, {185, 65}},
     {"quill_inkwell.jpg", {112, 105}, {73, 65}, {69, 65}},

@@ -226,8 +226,8 @@ TEST_F(FlowTest, AHiddenFormIsShownAgainWhereItWas) {
     other->Hide();
     EXPECT_EQ(other->Window(), nullptr);
     other->Show();
-    const auto& spec = dynamic_cast<forms::HeadlessWindow*>(other->Window())->Spec();
-    EXPECT_EQ(spec.position, first);
+    const auto& params = dynamic_cast<forms::HeadlessWindow*>(other->Window())->Spec();
+    EXPECT_EQ(params.position, first);
     h.app.Terminate();
   });
   h.driver.Run();

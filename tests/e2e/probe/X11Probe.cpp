@@ -52,9 +52,9 @@ void Fill(cairo_t* cr, Rect area, std::uint32_t rgb) {
 // One window and what it reports, each line prefixed with its name.
 class ProbeWindow final : public forms::WindowClient {
  public:
-  ProbeWindow(forms::Display& display, const char* name, const forms::WindowSpec& spec,
+  ProbeWindow(forms::Display& display, const char* name, const forms::WindowSpec& params,
               bool& closed)
-      : name_(name), closed_(closed), window_(display.CreateWindow(spec, *this)) {}
+      : name_(name), closed_(closed), window_(display.CreateWindow(params, *this)) {}
 
   forms::NativeWindow& Native() { return *window_; }
 
@@ -121,12 +121,12 @@ class Probe {
 
  private:
   void OpenMain(std::optional<forms::Point> position) {
-    forms::WindowSpec spec;
-    spec.size = probe::kWindowSize;
-    spec.title_bar_buttons = true;
-    spec.icon = &window_icon_;
-    spec.position = position;
-    main_ = std::make_unique<ProbeWindow>(display_, "main", spec, main_closed_);
+    forms::WindowSpec params;
+    params.size = probe::kWindowSize;
+    params.title_bar_buttons = true;
+    params.icon = &window_icon_;
+    params.position = position;
+    main_ = std::make_unique<ProbeWindow>(display_, "main", params, main_closed_);
     PaintMain();
   }
 
@@ -229,27 +229,27 @@ class Probe {
   }
 
   void OpenModal() {
-    forms::WindowSpec spec;
-    spec.kind = forms::WindowKind::Modal;
-    spec.title = probe::kApplicationTitle;
-    spec.size = probe::kModalSize;
-    spec.transient_for = &main_->Native();
-    modal_ = std::make_unique<ProbeWindow>(display_, "modal", spec, modal_closed_);
+    forms::WindowSpec params;
+    params.kind = forms::WindowKind::Modal;
+    params.title = probe::kApplicationTitle;
+    params.size = probe::kModalSize;
+    params.transient_for = &main_->Native();
+    modal_ = std::make_unique<ProbeWindow>(display_, "modal", params, modal_closed_);
     cairo_t* cr = cairo_create(modal_->Native().Surface());
-    Fill(cr, {0, 0, spec.size.width, spec.size.height}, 0xD4D0C8);
+    Fill(cr, {0, 0, params.size.width, params.size.height}, 0xD4D0C8);
     cairo_destroy(cr);
     modal_->Native().Show();
   }
 
   void OpenPopup() {
-    forms::WindowSpec spec;
-    spec.kind = forms::WindowKind::Popup;
-    spec.size = probe::kPopupSize;
-    spec.transient_for = &main_->Native();
-    spec.position = probe::kPopupOffset;
-    popup_ = std::make_unique<ProbeWindow>(display_, "popup", spec, popup_closed_);
+    forms::WindowSpec params;
+    params.kind = forms::WindowKind::Popup;
+    params.size = probe::kPopupSize;
+    params.transient_for = &main_->Native();
+    params.position = probe::kPopupOffset;
+    popup_ = std::make_unique<ProbeWindow>(display_, "popup", params, popup_closed_);
     cairo_t* cr = cairo_create(popup_->Native().Surface());
-    Fill(cr, {0, 0, spec.size.width, spec.size.height}, 0xFFFFE1);
+    Fill(cr, {0, 0, params.size.width, params.size.height}, 0xFFFFE1);
     cairo_destroy(cr);
     popup_->Native().Show();
   }
