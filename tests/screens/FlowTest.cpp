@@ -234,11 +234,9 @@ TEST_F(Flow, LeavingFromTheInstructionsScreen) {
                        Case{"close first", 0, false}, Case{"close after 1", 1, false}}) {
     SCOPED_TRACE(c.name);
     forms::HeadlessDisplay display;
-    forms::Application app(display);
+    Program program(display);
+    forms::Application& app = program.App();
     forms::Driver driver(display, app);
-    forms::Create<TForm1>(app, &Form1);
-    forms::Create<TForm3>(app, &Form3);
-    forms::Create<TForm4>(app, &Form4);
     Form1->Show();
     driver.Advance(kFadeIn);
     driver.Then([&] { driver.ClickNow(*Form1, Center(*Form1->Label5)); });

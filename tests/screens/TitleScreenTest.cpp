@@ -150,11 +150,9 @@ TEST_F(TitleScreen, ClosingItEndsTheProgramDuringTheFadeInOrAfterIt) {
   for (const forms::Millis at : {1000, 3000}) {
     SCOPED_TRACE("closed at " + std::to_string(at) + " ms");
     forms::HeadlessDisplay display;
-    forms::Application app(display);
+    Program program(display);
+    forms::Application& app = program.App();
     forms::Driver driver(display, app);
-    forms::Create<TForm1>(app, &Form1);
-    forms::Create<TForm3>(app, &Form3);
-    forms::Create<TForm4>(app, &Form4);
     driver.Advance(at);
     driver.RequestClose(*Form1);
     driver.Run();  // returns once the end is requested; every screen is released
