@@ -57,7 +57,9 @@ enum class WindowKind {
 
 struct WindowSpec {
   WindowKind kind = WindowKind::Normal;
-  std::string title;                      // the title-bar text; forms of the screens leave it empty
+  // The form's own title-bar text; forms of the screens leave it empty. Where task bars show
+  // only windows' names (X11), a normal window without one is named by the application.
+  std::string title;
   Size size;                              // the painted area: menu bar plus client area
   bool title_bar_buttons = false;         // window menu and close button (never minimise/maximise)
   NativeWindow* transient_for = nullptr;  // the form below a modal one; the owner of a popup

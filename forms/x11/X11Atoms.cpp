@@ -7,7 +7,7 @@ namespace forms {
 
 X11Atoms X11Atoms::Intern(::Display* display) {
   using Member = Atom X11Atoms::*;
-  static constexpr std::array<std::pair<const char*, Member>, 25> kNames = {{
+  static constexpr std::array<std::pair<const char*, Member>, 26> kNames = {{
       {"UTF8_STRING", &X11Atoms::utf8_string},
       {"WM_PROTOCOLS", &X11Atoms::wm_protocols},
       {"WM_DELETE_WINDOW", &X11Atoms::wm_delete_window},
@@ -31,6 +31,7 @@ X11Atoms X11Atoms::Intern(::Display* display) {
       {"_NET_WM_WINDOW_TYPE_TOOLTIP", &X11Atoms::net_wm_window_type_tooltip},
       {"_NET_WM_STATE", &X11Atoms::net_wm_state},
       {"_NET_WM_STATE_MODAL", &X11Atoms::net_wm_state_modal},
+      {"_NET_WM_STATE_SKIP_TASKBAR", &X11Atoms::net_wm_state_skip_taskbar},
       {"_NET_REQUEST_FRAME_EXTENTS", &X11Atoms::net_request_frame_extents},
       {"_NET_FRAME_EXTENTS", &X11Atoms::net_frame_extents},
   }};

@@ -29,6 +29,7 @@ struct X11Atoms {
   Atom net_wm_window_type_tooltip = 0;
   Atom net_wm_state = 0;
   Atom net_wm_state_modal = 0;
+  Atom net_wm_state_skip_taskbar = 0;
   Atom net_request_frame_extents = 0;
   Atom net_frame_extents = 0;
 

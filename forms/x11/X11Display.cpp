@@ -73,7 +73,7 @@ void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
   XSetWMHints(x.Handle(), leader, &hints);
 
   for (X11Window* window : x.Windows()) {
-    window->SetIconName(title);
+    window->SetNames(title);
   }
 }
 

@@ -55,6 +55,7 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
       display_(connection.Handle()),
       client_(client),
       kind_(params.kind),
+      title_(params.title),
       size_(AtLeastOnePixel(params.size)),
       position_(params.position),
       owner_(HandleOf(params.transient_for)),
@@ -94,9 +95,7 @@ X11Window::~X11Window() {
 void X11Window::SetProperties(const WindowSpec& params) {
   const X11Atoms& atoms = connection_.Atoms();
   connection_.SetIdentity(window_);
-  connection_.SetText(window_, XA_WM_NAME, params.title);
-  connection_.SetUtf8(window_, atoms.net_wm_name, params.title);
-  SetIconName(connection_.ApplicationTitle());
+  SetNames(connection_.ApplicationTitle());
 
   std::array<Atom, 2> protocols = {atoms.wm_delete_window, atoms.net_wm_ping};
   XSetWMProtocols(display_, window_, protocols.data(), static_cast<int>(protocols.size()));
@@ -125,13 +124,21 @@ void X11Window::SetProperties(const WindowSpec& params) {
     XSetTransientForHint(display_, window_, owner_);
   }
   if (kind_ == WindowKind::Modal) {
-    connection_.SetAtoms(window_, atoms.net_wm_state, {&atoms.net_wm_state_modal, 1});
+    const std::array<Atom, 2> state = {atoms.net_wm_state_modal, atoms.net_wm_state_skip_taskbar};
+    connection_.SetAtoms(window_, atoms.net_wm_state, state);
   }
 }
 
-void X11Window::SetIconName(std::string_view title) {
-  connection_.SetText(window_, XA_WM_ICON_NAME, title);
-  connection_.SetUtf8(window_, connection_.Atoms().net_wm_icon_name, title);
+// X11 has no task-bar label of the application apart from its windows' names, so a normal
+// window is named by the application; a modal one keeps its own (empty) title and stays off
+// the task bar, where the window below it already stands for the program.
+void X11Window::SetNames(std::string_view application_title) {
+  const std::string_view name =
+      title_.empty() && kind_ == WindowKind::Normal ? application_title : title_;
+  connection_.SetText(window_, XA_WM_NAME, name);
+  connection_.SetUtf8(window_, connection_.Atoms().net_wm_name, name);
+  connection_.SetText(window_, XA_WM_ICON_NAME, application_title);
+  connection_.SetUtf8(window_, connection_.Atoms().net_wm_icon_name, application_title);
 }
 
 // Fixed size: the minimum and the maximum are the size itself. Once placed, the position is

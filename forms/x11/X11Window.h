@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "forms/Display.h"
 #include "forms/x11/X11Icon.h"
@@ -34,7 +35,9 @@ class X11Window final : public NativeWindow {
   Point Position() const override;
 
   ::Window Handle() const { return window_; }
-  void SetIconName(std::string_view title);
+  // Names the window for task bars, window lists and Alt+Tab, which show a window's own name:
+  // a normal window without a title of its own takes the application's.
+  void SetNames(std::string_view application_title);
 
   // Handles one event addressed to this window. It may report to the client last of all, and
   // the client may destroy this window there.
@@ -56,6 +59,7 @@ class X11Window final : public NativeWindow {
   ::Display* display_;
   WindowClient& client_;
   WindowKind kind_;
+  std::string title_;  // the form's own title-bar text, often empty
   Size size_;
   std::optional<Point> position_;
   ::Window owner_ = 0;  // the window below a modal one, or a popup's owner

@@ -105,8 +105,8 @@ TEST(Program, TitleScreenWindowForWindowManagers) {
   EXPECT_EQ(x.ClientRect(w), (Rect{(Xvfb::kWidth - kTitleScreen.width) / 2,
                                    (Xvfb::kHeight - kTitleScreen.height) / 2, kTitleScreen.width,
                                    kTitleScreen.height}));
-  EXPECT_EQ(x.Text(w, "WM_NAME"), "");
-  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), "");
+  EXPECT_EQ(x.Text(w, "WM_NAME"), kTitle);
+  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), kTitle);
   EXPECT_EQ(x.Text(w, "WM_ICON_NAME"), kTitle);
   EXPECT_EQ(x.Text(w, "_NET_WM_ICON_NAME"), kTitle);
   EXPECT_EQ(x.Class(w), (std::pair<std::string, std::string>{"verb-quiz", "VerbQuiz"}));
@@ -131,6 +131,82 @@ TEST(Program, TitleScreenWindowForWindowManagers) {
   EXPECT_NE(book, icon);
   EXPECT_EQ(x.ViewableWindowsOf(session.program.Pid()), std::vector<::Window>{w})
       << "only the title screen is shown at start-up";
+}
+
+// What a task list such as tint2's shows of the program: the clients the window manager
+// lists that are not kept off the task bar (by their state, or by a kind no task bar lists),
+// each by its name.
+std::vector<std::string> TaskList(const XClient& x, pid_t pid) {
+  const std::vector<std::string> unlisted_kinds = {
+      "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_TOOLBAR",
+      "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_SPLASH",  "_NET_WM_WINDOW_TYPE_TOOLTIP"};
+  std::vector<std::string> names;
+  for (const long client : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
+    const auto window = static_cast<::Window>(client);
+    if (x.Longs(window, "_NET_WM_PID") != std::vector<long>{pid}) {
+      continue;
+    }
+    const auto state = x.AtomNames(window, "_NET_WM_STATE");
+    const auto kinds = x.AtomNames(window, "_NET_WM_WINDOW_TYPE");
+    const auto unlisted = [&](const std::string& kind) {
+      return std::find(unlisted_kinds.begin(), unlisted_kinds.end(), kind) != unlisted_kinds.end();
+    };
+    if (std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR") != state.end() ||
+        std::any_of(kinds.begin(), kinds.end(), unlisted)) {
+      continue;
+    }
+    names.push_back(
+        x.Text(window, "_NET_WM_NAME").value_or(x.Text(window, "WM_NAME").value_or("")));
+  }
+  return names;
+}
+
+// Under openbox with the tint2 panel, the program is listed once, by its title: on the title
+// screen, on the instructions screen, and during an attempt, whose dialog stays off the list.
+TEST(Program, TheTaskBarListsTheProgramOnceByItsTitle) {
+  forms::HeadlessDisplay display;
+  forms::Application app(display);
+  app.SetPictureSource(&assets::Find);
+  TForm1* title_layout = forms::Create<TForm1>(app);
+  TForm3* instructions_layout = forms::Create<TForm3>(app);
+  const Rect start_link = title_layout->Label5->BoundsInClient();
+  const Rect start_button = instructions_layout->StaticText1->BoundsInClient();
+
+  ProgramSession session(WindowManager::Kind::Openbox);
+  ASSERT_NE(session.window, 0U) << session.program.Stderr();
+  const std::string config = std::string(E2E_OUTPUT_DIR) + "/tint2-config";
+  std::filesystem::create_directories(config);
+  Process panel({"tint2"}, {{"DISPLAY", session.xvfb.Name()}, {"XDG_CONFIG_HOME", config}});
+  XClient& x = *session.x;
+  const pid_t pid = session.program.Pid();
+  const std::vector<std::string> once{kTitle};
+  EXPECT_TRUE(PollUntil([&] { return TaskList(x, pid) == once; }, kPatience)) << "title screen";
+
+  // Past the fade-in the start link takes the click that leads to the instructions screen.
+  const ::Window title = session.window;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        const Rect r = x.ClientRect(title);
+        x.Click(r.x + start_link.x + start_link.width / 2,
+                r.y + start_link.y + start_link.height / 2);
+        return !x.Viewable(title);
+      },
+      milliseconds(kFadeIn) + kPatience, milliseconds(200)));
+  const ::Window instructions = x.WaitForWindow(pid, kPatience);
+  ASSERT_NE(instructions, 0U);
+  EXPECT_TRUE(PollUntil([&] { return TaskList(x, pid) == once; }, kPatience)) << "instructions";
+
+  const Rect r = x.ClientRect(instructions);
+  x.Click(r.x + start_button.x + start_button.width / 2,
+          r.y + forms::kMenuBarHeight + start_button.y + start_button.height / 2);
+  const auto both = x.WaitForWindows(pid, 2, kPatience);
+  ASSERT_EQ(both.size(), 2U);
+  const ::Window question = both[0] == instructions ? both[1] : both[0];
+  EXPECT_EQ(x.Text(question, "_NET_WM_NAME"), "");
+  EXPECT_TRUE(PollUntil([&] { return TaskList(x, pid) == once; }, kPatience))
+      << "during an attempt";
+  ASSERT_TRUE(panel.Running()) << panel.Stderr();
+  x.Screenshot({0, 0, Xvfb::kWidth, Xvfb::kHeight}).WritePng(OutputPath("task_bar_tint2"));
 }
 
 TEST(Program, CloseRequestDuringTheFadeInEndsWithStatusZero) {

@@ -132,8 +132,9 @@ TEST_F(BareServer, WindowIsCentredAtItsExactSize) {
 TEST_F(BareServer, FormWindowPropertiesForWindowManagers) {
   XClient& x = X();
   const ::Window w = Window();
-  EXPECT_EQ(x.Text(w, "WM_NAME"), "");
-  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), "");
+  // A normal window without a title of its own is named by the application.
+  EXPECT_EQ(x.Text(w, "WM_NAME"), kTitle);
+  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), kTitle);
   EXPECT_EQ(x.Text(w, "WM_ICON_NAME"), kTitle);
   EXPECT_EQ(x.Text(w, "_NET_WM_ICON_NAME"), kTitle);
   EXPECT_EQ(x.Class(w), (std::pair<std::string, std::string>{"x11_probe", "VerbQuiz"}));
@@ -353,7 +354,8 @@ TEST(BareServerWindows, ModalAndPopupWindows) {
   EXPECT_EQ(x.TransientFor(modal), session.window);
   EXPECT_EQ(x.AtomNames(modal, "_NET_WM_WINDOW_TYPE"),
             std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
-  EXPECT_EQ(x.AtomNames(modal, "_NET_WM_STATE"), std::vector<std::string>{"_NET_WM_STATE_MODAL"});
+  EXPECT_EQ(x.AtomNames(modal, "_NET_WM_STATE"),
+            (std::vector<std::string>{"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"}));
   EXPECT_EQ(x.Longs(modal, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 0x04, 0x0A, 0, 0}));
   EXPECT_EQ(x.Text(modal, "WM_NAME"), kTitle);
   EXPECT_EQ(x.Text(modal, "_NET_WM_NAME"), kTitle);
