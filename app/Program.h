@@ -8,7 +8,7 @@
 
 #include "forms/Application.h"
 #include "forms/Display.h"
-#include "screens/PngIcon.h"
+#include "forms/PngIcon.h"
 
 class Program {
  public:
@@ -22,7 +22,7 @@ class Program {
 
  private:
   // The icons outlive the application, which hands their pixels to the display.
-  const PngIcon book_;
-  const PngIcon globe_;
+  const forms::PngIcon book_;
+  const forms::PngIcon globe_;
   forms::Application app_;
 };

@@ -30,6 +30,7 @@ Application::Application(Display& display)
 
 Application::~Application() {
   hint_window_.reset();
+  released_.clear();
   ReleaseOwned();
 }
 
@@ -51,7 +52,7 @@ void Application::SetPictureSource(PictureSource source) {
 
 void Application::Register(Form* form) {
   forms_.push_back(form);
-  if (!main_form_ && !building_library_form_) {
+  if (!main_form_) {
     main_form_ = form;
   }
 }
@@ -68,6 +69,12 @@ void Application::Unregister(Form* form) {
   }
   if (hint_form_ == form) {
     ForgetHint();
+  }
+}
+
+void Application::ReleaseLater(Form& form) {
+  if (std::unique_ptr<Form> given_up = form.GetOwner()->Disown(&form)) {
+    released_.push_back(std::move(given_up));
   }
 }
 
@@ -109,6 +116,7 @@ void Application::RunUntil(const std::function<bool()>& done) {
 }
 
 void Application::Turn(const std::function<bool()>& interrupt, const std::function<bool()>& stop) {
+  released_.clear();  // no handler of this turn can still be running on them
   timers_.RunDue([this](const std::function<void()>& tick) { Guard(tick); });
   DispatchInput(interrupt);
   PaintAll();
@@ -141,23 +149,23 @@ Form* Application::TopModal() const {
 }
 
 void Application::RaiseModal() {
-  if (Form* modal = TopModal(); modal && modal->native_) {
-    modal->native_->Raise();
-    modal->native_->Activate();
+  if (Form* modal = TopModal(); modal && modal->Window()) {
+    modal->Window()->Raise();
+    modal->Window()->Activate();
   }
 }
 
 void Application::RunModal(Form& form) {
-  if (form.modal_) {
+  if (form.Modal()) {
     throw std::logic_error("the form is already shown modally");
   }
-  if (form.visible_) {
+  if (form.Visible()) {
     throw std::logic_error("a visible form cannot be shown modally");
   }
   // 1. Disable the other visible forms; they go on painting and ticking.
   std::vector<Form*> disabled;
   for (Form* other : forms_) {
-    if (other != &form && other->visible_ && other->enabled_) {
+    if (other != &form && other->Visible() && other->Enabled()) {
       other->SetEnabled(false);
       disabled.push_back(other);
     }
@@ -167,22 +175,19 @@ void Application::RunModal(Form& form) {
   }
   // 2. Show it; it becomes the focused form directly (its activation handler runs).
   Form* focused_before = focused_;
-  NativeWindow* below = focused_before && focused_before->native_ ? focused_before->native_.get()
-                        : !disabled.empty()                       ? disabled.back()->native_.get()
-                                                                  : nullptr;
-  form.modal_ = true;
-  form.modal_ended_ = false;
+  NativeWindow* below = focused_before && focused_before->Window() ? focused_before->Window()
+                        : !disabled.empty()                        ? disabled.back()->Window()
+                                                                   : nullptr;
   modal_stack_.push_back(&form);
-  form.CreateNativeWindow(WindowKind::Modal, below);
+  form.BeginModal(below);
   // 3. Dispatch everything until it is closed or the end is requested.
-  const auto stop = [this, &form] { return terminated_ || form.modal_ended_ || !form.visible_; };
+  const auto stop = [this, &form] { return terminated_ || form.ModalEnded(); };
   while (!stop()) {
     Turn(stop, stop);
   }
   // 4. Hide it.
   std::erase(modal_stack_, &form);
-  form.modal_ = false;
-  form.Hide();
+  form.EndModal();
   // 5. Enable the others again, restore the focus record, then re-activate the window that
   //    was active: the record already names it, so it runs no activation handler.
   for (Form* other : disabled) {
@@ -194,8 +199,8 @@ void Application::RunModal(Form& form) {
     focused_before = nullptr;
   }
   focused_ = focused_before;
-  if (focused_ && focused_->native_) {
-    focused_->native_->Activate();
+  if (focused_ && focused_->Window()) {
+    focused_->Window()->Activate();
   }
 }
 
@@ -218,10 +223,10 @@ void Application::FormHidden(Form& form) {
 // The activation rule: a form's activation handler runs when the focus enters it while the
 // record names another form, or none.
 void Application::FocusEntered(Form& form) {
-  if (!form.visible_) {
+  if (!form.Visible()) {
     return;
   }
-  if (!form.enabled_) {
+  if (!form.Enabled()) {
     RaiseModal();
     return;
   }
@@ -248,7 +253,7 @@ void Application::Dispatch(const Input& input) {
       break;
     case Input::Type::Close:
       // A disabled form waits for its modal form; it cannot be closed under it.
-      if (form.visible_ && form.enabled_) {
+      if (form.Visible() && form.Enabled()) {
         form.OnCloseRequest();
       }
       break;
@@ -284,11 +289,11 @@ void Application::PointerOver(Form& form, Control* control, Point surface) {
 
 void Application::ShowHint() {
   hint_timer_.SetEnabled(false);
-  if (!hint_form_ || !hint_control_ || !hint_form_->native_ || !hint_control_->Showing()) {
+  if (!hint_form_ || !hint_control_ || !hint_form_->Window() || !hint_control_->Showing()) {
     return;
   }
   const Point at{hint_pointer_.x, hint_pointer_.y + kHintOffset};
-  hint_window_ = std::make_unique<HintWindow>(display_, *hint_form_->native_, at,
+  hint_window_ = std::make_unique<HintWindow>(display_, *hint_form_->Window(), at,
                                               std::string(hint_control_->Hint()));
   last_hint_ = std::string(hint_control_->Hint());
 }
@@ -322,32 +327,51 @@ void Application::Guard(const std::function<void()>& action) {
   }
 }
 
+// While an error box is open, further errors go to stderr; the box is given up on every way
+// out, an exception that ends the loop included.
+class Application::ErrorBoxScope {
+ public:
+  explicit ErrorBoxScope(Application& app) : app_(app), had_main_(app.main_form_ != nullptr) {
+    app_.in_error_box_ = true;
+  }
+  ~ErrorBoxScope() {
+    if (box_) {
+      app_.ReleaseLater(*box_);
+    }
+    KeepOffMain();
+    app_.in_error_box_ = false;
+  }
+  ErrorBoxScope(const ErrorBoxScope&) = delete;
+  ErrorBoxScope& operator=(const ErrorBoxScope&) = delete;
+
+  ErrorBox& Create() {
+    box_ = forms::Create<ErrorBox>(app_);
+    KeepOffMain();
+    return *box_;
+  }
+
+ private:
+  // The box is the library's own form: it never becomes the main window.
+  void KeepOffMain() {
+    if (!had_main_) {
+      app_.main_form_ = nullptr;
+    }
+  }
+
+  Application& app_;
+  bool had_main_;
+  ErrorBox* box_ = nullptr;
+};
+
 void Application::ShowError(const std::string& message) {
   if (in_error_box_) {
     std::cerr << title_ << ": " << message << '\n';
     return;
   }
-  in_error_box_ = true;
-  building_library_form_ = true;
-  ErrorBox* box = nullptr;
-  try {
-    box = Create<ErrorBox>(*this);
-  } catch (...) {
-    building_library_form_ = false;
-    in_error_box_ = false;
-    throw;
-  }
-  building_library_form_ = false;
-  box->Fit(title_, message);
-  try {
-    RunModal(*box);
-  } catch (...) {
-    Disown(box);
-    in_error_box_ = false;
-    throw;
-  }
-  Disown(box);  // released here
-  in_error_box_ = false;
+  ErrorBoxScope scope(*this);
+  ErrorBox& box = scope.Create();
+  box.Fit(title_, message);
+  RunModal(box);
 }
 
 }  // namespace forms

@@ -2,13 +2,13 @@
 // The application object: title and icon, the forms it owns, the main window, the record of
 // the focused form, the event loop, the hint popup and the error box.
 //
-// The event loop, one turn: tick the due timers (each at most once), dispatch the input that
-// arrived, paint every form's damage once, then wait for input or the next deadline (timers,
-// the hint delay). An exception that escapes a handler (click, timer, creation, activation,
-// menu, close request) is caught and shown in the error box: a small modal form captioned
-// with the application title, with the message and an OK button; then the loop goes on.
-// Errors raised while an error box is open are written to stderr instead of stacking boxes.
-// forms::DisplayError is never caught: it ends the loop.
+// The event loop, one turn: release the forms given up since the last turn, tick the due
+// timers (each at most once), dispatch the input that arrived, paint every form's damage
+// once, then wait for input or the next deadline (timers, the hint delay). An exception that
+// escapes a handler (click, timer, creation, activation, menu, close request) is caught and shown
+// in the error box: a small modal form captioned with the application title, with the message and
+// an OK button; then the loop goes on. Errors raised while an error box is open are written to
+// stderr instead of stacking boxes. forms::DisplayError is never caught: it ends the loop.
 
 #include <deque>
 #include <functional>
@@ -73,6 +73,11 @@ class Application : public Owner {
   static constexpr Millis kHintDelay = 500;
   static constexpr int kHintOffset = 16;  // the popup's top lies this far below the pointer
 
+  // Gives up `form` (taken from its owner) and releases it at the start of the next loop
+  // turn, so that a handler may give up the form it runs on. Also released when the
+  // application is.
+  void ReleaseLater(Form& form);
+
   // ---- Services for forms and controls
   Display& GetDisplay() { return display_; }
   const Clock& GetClock() const { return clock_; }
@@ -80,33 +85,36 @@ class Application : public Owner {
   PictureCache& Pictures() { return *pictures_; }
   Application& App() override { return *this; }
 
- private:
-  friend class Form;
+  // ---- Used by forms
+  // What a native window reported, queued for the loop to dispatch after the wait.
   struct Input {
     enum class Type { Move, Leave, Button, Close, FocusIn } type;
     Form* form;
     Point where;
     bool pressed;
   };
-
-  void Register(Form* form);
-  void Unregister(Form* form);
   void Post(const Input& input) { input_.push_back(input); }
-  // One loop turn: due timers, input (until `interrupt()`), paint; then, unless `stop()`,
-  // wait.
-  void Turn(const std::function<bool()>& interrupt, const std::function<bool()>& stop);
-  void DispatchInput(const std::function<bool()>& interrupt);
-  void Dispatch(const Input& input);
-  void PaintAll();
-  void RunModal(Form& form);
-  void FormShown(Form& form);  // activation under the focus rule
+  void Register(Form* form);    // a form joins: the first one becomes the main window
+  void Unregister(Form* form);  // a form goes: nothing may point at it any more
+  void RunModal(Form& form);    // Form::ShowModal
+  void FormShown(Form& form);   // activation under the focus rule
   void FormHidden(Form& form);
-  void FocusEntered(Form& form);
-  Form* TopModal() const;
   void RaiseModal();  // a press on a disabled form brings the modal one forward
   void PointerOver(Form& form, Control* control, Point surface);
   void CancelHint();  // hides the popup; no new one while the pointer stays on that control
   void ForgetHint();  // hides the popup and forgets the control
+
+ private:
+  class ErrorBoxScope;
+
+  // One loop turn: releases, due timers, input (until `interrupt()`), paint; then, unless
+  // `stop()`, wait.
+  void Turn(const std::function<bool()>& interrupt, const std::function<bool()>& stop);
+  void DispatchInput(const std::function<bool()>& interrupt);
+  void Dispatch(const Input& input);
+  void PaintAll();
+  void FocusEntered(Form& form);
+  Form* TopModal() const;
   void ShowHint();
 
   Display& display_;
@@ -122,9 +130,9 @@ class Application : public Owner {
   Form* focused_ = nullptr;
   std::vector<Form*> modal_stack_;
   std::deque<Input> input_;
+  std::vector<std::unique_ptr<Form>> released_;  // given up, released at the next turn
   bool terminated_ = false;
   bool in_error_box_ = false;
-  bool building_library_form_ = false;  // such a form never becomes the main window
 
   // Hints: the control the pointer rests on, the delay timer, the popup.
   Timer hint_timer_;

@@ -5,19 +5,11 @@
 namespace forms {
 
 void Bevel::SetShape(BevelShape shape) {
-  if (shape == shape_) {
-    return;
-  }
-  shape_ = shape;
-  Invalidate();
+  Change(shape_, shape);
 }
 
 void Bevel::SetStyle(BevelCut style) {
-  if (style == style_) {
-    return;
-  }
-  style_ = style;
-  Invalidate();
+  Change(style_, style);
 }
 
 void Bevel::Paint(Canvas& canvas) const {

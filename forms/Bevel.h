@@ -5,14 +5,10 @@
 // edge: a bottom line in the box 8, 8, 393 x 193 lies at y 199 (shadow) and y 200 (highlight),
 // a right line in 0, 0, 121 x 449 at x 119 and x 120. A raised rule swaps the two colours.
 
-#include <cstdint>
-
 #include "forms/Control.h"
-#include "forms/Panel.h"
+#include "forms/Style.h"
 
 namespace forms {
-
-enum class BevelShape : std::uint8_t { BottomLine, TopLine, LeftLine, RightLine, Box };
 
 class Bevel : public Control {
  public:
@@ -24,6 +20,13 @@ class Bevel : public Control {
   void SetStyle(BevelCut style);
 
   void Paint(Canvas& canvas) const override;
+
+  // A layout node's bevel fields (Layout.h).
+  template <class N>
+  void ApplyLayout(const N& node) {
+    SetShape(node.shape);
+    SetStyle(node.bevel);
+  }
 
  private:
   BevelShape shape_ = BevelShape::Box;

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cassert>
 
 namespace forms {
 namespace {
@@ -38,7 +39,11 @@ Canvas::Canvas(cairo_t* cairo) : cairo_(cairo) {
   cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
 }
 
-Canvas::~Canvas() = default;
+// Every Push has its Pop: a paint walk that leaves the stack unbalanced would paint the rest
+// of the surface under a wrong clip. Checked where assertions are on (the sanitizer tree).
+Canvas::~Canvas() {
+  assert(clips_.size() == 1 && "a Canvas::Push without its Pop");
+}
 
 // A clip reaches cairo only where it narrows the one in force: a paint walk pushes every
 // control, most lie outside the damage (nothing can show there), and the containers around a
@@ -62,6 +67,7 @@ void Canvas::Push(const Rect& clip, Point origin) {
 }
 
 void Canvas::Pop() {
+  assert(clips_.size() > 1 && "a Canvas::Pop without its Push");
   if (clips_.size() <= 1) {
     return;
   }

@@ -4,24 +4,59 @@
 #include <cstdint>
 #include <string_view>
 
+#include "forms/ControlKinds.h"
+
 namespace forms {
 
-// What a layout node builds. Label, Image and Bevel are graphic controls (painted by their
-// parent, below every windowed sibling); Panel, GroupBox, RadioButton, ProgressBar and
-// StaticText are windowed controls; Timer is a non-visual member of the form.
+// What a layout node builds: a control of one of the kinds of ControlKinds.h, or a timer (a
+// non-visual member of the form). Menu and Client are no layout kinds: the form's one menu
+// item is a form property, the client area the root of its control tree.
 enum class Kind : std::uint8_t {
-  Label,
-  Image,
-  Bevel,
-  Panel,
-  GroupBox,
-  RadioButton,
-  ProgressBar,
-  StaticText,
-  Timer,
-  Menu,    // the form's one menu item; not a layout node (it is a form property)
-  Client,  // the client area of a form, the root of its control tree; not a layout node
+#define FORMS_KIND_ENUMERATOR(name, family, own) name,
+  FORMS_CONTROL_KINDS(FORMS_KIND_ENUMERATOR)
+#undef FORMS_KIND_ENUMERATOR
+      Timer,
+  Menu,
+  Client,
 };
+
+// The family of a control kind; the client area is a container, the other kinds none.
+constexpr Family FamilyOf(Kind kind) {
+  switch (kind) {
+#define FORMS_KIND_FAMILY(name, family, own) \
+  case Kind::name:                           \
+    return family;
+    FORMS_CONTROL_KINDS(FORMS_KIND_FAMILY)
+#undef FORMS_KIND_FAMILY
+    default:
+      return Family::Container;
+  }
+}
+
+constexpr bool IsControlKind(Kind kind) {
+  return kind < Kind::Timer;
+}
+constexpr bool IsWindowedKind(Kind kind) {
+  return FamilyOf(kind) != Family::Graphic;
+}
+constexpr bool IsContainerKind(Kind kind) {
+  return IsControlKind(kind) && FamilyOf(kind) == Family::Container;
+}
+
+// The layout fields a node of `kind` may set besides its name and binding.
+constexpr Field FieldsOf(Kind kind) {
+  switch (kind) {
+#define FORMS_KIND_FIELDS(name, family, own) \
+  case Kind::name:                           \
+    return fields::kControl | (own);
+    FORMS_CONTROL_KINDS(FORMS_KIND_FIELDS)
+#undef FORMS_KIND_FIELDS
+    case Kind::Timer:
+      return fields::kTimer;
+    default:
+      return Field::None;
+  }
+}
 
 class Component {
  public:

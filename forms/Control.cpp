@@ -1,3 +1,8 @@
+// A control: its place in the tree, its geometry, visibility, looks and pointer properties,
+// and the damage its changes record.
+//
+// Sections: tree, geometry, visibility, looks, pointer, painting.
+
 #include "forms/Control.h"
 
 #include <algorithm>
@@ -61,14 +66,7 @@ Control* Control::Find(std::string_view name) {
 }
 
 bool Control::IsWindowed() const {
-  switch (GetKind()) {
-    case Kind::Label:
-    case Kind::Image:
-    case Kind::Bevel:
-      return false;
-    default:
-      return true;
-  }
+  return IsWindowedKind(GetKind());
 }
 
 // ---- Geometry

@@ -131,6 +131,17 @@ class Control : public Component {
   // True while the form's layout is being applied: setters then take values as given (an
   // auto-size control keeps the bounds of its layout).
   bool Loading() const;
+  // Sets a property that only changes the look: when `value` differs, the control repaints.
+  // True when it changed.
+  template <class V>
+  bool Change(V& property, const V& value) {
+    if (property == value) {
+      return false;
+    }
+    property = value;
+    Invalidate();
+    return true;
+  }
   // Hooks for kinds that react to a change of text or of the shape of their font.
   virtual void TextChanged() {}
   virtual void FontShapeChanged() {}

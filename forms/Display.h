@@ -95,8 +95,9 @@ class Display {
   virtual std::unique_ptr<NativeWindow> CreateWindow(const WindowSpec& params,
                                                      WindowClient& client) = 0;
 
-  // Blocks until input arrives or `deadline` (on `clock`) passes, whichever is first, and
-  // delivers the input that came to the windows' clients. No deadline: wait for input only.
+  // Blocks until input arrives or `deadline` (on TimeSource()) passes, whichever is first,
+  // and delivers the input that came to the windows' clients. No deadline: wait for input
+  // only.
   virtual void Wait(std::optional<Millis> deadline) = 0;
 
   virtual const Clock& TimeSource() const = 0;

@@ -13,18 +13,18 @@ constexpr int kMaxTextWidth = 480;
 constexpr int kGap = 16;
 }  // namespace
 
-void ErrorBox::Fit(const std::string& title, const std::string& message) {
+void ErrorBox::Fit(const std::string& title, const std::string& error) {
   SetCaption(title);
-  const Font& font = message_->GetFont();
-  const int one_line = MeasureText(message, font).width;
+  const Font& font = message->GetFont();
+  const int one_line = MeasureText(error, font).width;
   const int text_width = std::clamp(one_line, kMinTextWidth, kMaxTextWidth);
-  const Size text = MeasureText(message, font, text_width);
+  const Size text = MeasureText(error, font, text_width);
   const int width = text_width + 2 * kMargin;
   const int button_top = kMargin + text.height + kGap;
-  message_->SetText(message);
-  message_->SetBounds({kMargin, kMargin, text_width, text.height});
-  ok_->SetBounds({(width - ok_->Width()) / 2, button_top, ok_->Width(), ok_->Height()});
-  Configure({width, button_top + ok_->Height() + kMargin - 4}, GetColor(), true, nullptr);
+  message->SetText(error);
+  message->SetBounds({kMargin, kMargin, text_width, text.height});
+  ok->SetBounds({(width - ok->Width()) / 2, button_top, ok->Width(), ok->Height()});
+  Configure({width, button_top + ok->Height() + kMargin - 4}, GetColor(), true, nullptr);
 }
 
 void ErrorBox::OkClick(Control& /*sender*/) {

@@ -11,12 +11,12 @@ namespace forms {
 class ErrorBox final : public Form {
  public:
   // Sets the caption and the message, and sizes the box to them.
-  void Fit(const std::string& title, const std::string& message);
+  void Fit(const std::string& title, const std::string& error);
 
   void OkClick(Control& sender);
 
-  Label* message_ = nullptr;
-  StaticText* ok_ = nullptr;
+  Label* message = nullptr;
+  StaticText* ok = nullptr;
 
   static const FormSpec<ErrorBox> kForm;
   static const Node<ErrorBox> kLayout[];
@@ -27,19 +27,19 @@ inline constexpr FormSpec<ErrorBox> ErrorBox::kForm = {
 
 inline constexpr Node<ErrorBox> ErrorBox::kLayout[] = {
     {.kind = Kind::Label,
-     .name = "Message",
+     .name = "message",
      .bounds = {16, 16, 208, 16},
      .word_wrap = true,
-     .bind = Bind<&ErrorBox::message_>},
+     .bind = Bind<&ErrorBox::message>},
     {.kind = Kind::StaticText,
-     .name = "OK",
+     .name = "ok",
      .bounds = {82, 56, 75, 23},
      .text = "OK",
      .alignment = Alignment::Center,
      .bevel_outer = BevelCut::Raised,
      .bevel_inner = BevelCut::Raised,
      .on_click = &ErrorBox::OkClick,
-     .bind = Bind<&ErrorBox::ok_>},
+     .bind = Bind<&ErrorBox::ok>},
 };
 
 }  // namespace forms

@@ -1,7 +1,8 @@
 // A form: its showing rules, its control tree, painting of its damage, and the pointer input
 // the loop dispatches to it.
 //
-// Sections: the client area and events, building, showing, painting, input.
+// Sections: the client area and events, building, properties, showing, modal display,
+// painting, input.
 
 #include "forms/Form.h"
 
@@ -10,16 +11,9 @@
 #include <stdexcept>
 
 #include "forms/Application.h"
-#include "forms/Bevel.h"
 #include "forms/Canvas.h"
 #include "forms/Colors.h"
-#include "forms/GroupBox.h"
-#include "forms/Image.h"
-#include "forms/Label.h"
-#include "forms/Panel.h"
-#include "forms/ProgressBar.h"
-#include "forms/RadioButton.h"
-#include "forms/StaticText.h"
+#include "forms/PaintWalk.h"
 #include "forms/Style.h"
 
 namespace forms {
@@ -40,29 +34,6 @@ class ClientArea final : public Control {
  private:
   Form& form_;
 };
-
-std::unique_ptr<Control> MakeControl(Kind kind, std::string_view name) {
-  switch (kind) {
-    case Kind::Label:
-      return std::make_unique<Label>(name);
-    case Kind::Image:
-      return std::make_unique<Image>(name);
-    case Kind::Bevel:
-      return std::make_unique<Bevel>(name);
-    case Kind::Panel:
-      return std::make_unique<Panel>(name);
-    case Kind::GroupBox:
-      return std::make_unique<GroupBox>(name);
-    case Kind::RadioButton:
-      return std::make_unique<RadioButton>(name);
-    case Kind::ProgressBar:
-      return std::make_unique<ProgressBar>(name);
-    case Kind::StaticText:
-      return std::make_unique<StaticText>(name);
-    default:
-      throw std::logic_error("control \"" + std::string(name) + "\": not a control kind");
-  }
-}
 
 }  // namespace
 
@@ -121,20 +92,20 @@ MenuItem& Form::SetMenu(std::string_view name, std::string caption) {
   return *menu_;
 }
 
-Control& Form::AddControl(Kind kind, std::string_view name, std::string_view parent) {
+Control& Form::AddControl(std::unique_ptr<Control> control, std::string_view parent) {
+  const std::string_view name = control->Name();
   if (name.empty() || FindComponent(name)) {
     throw std::logic_error("control \"" + std::string(name) + "\": empty or duplicate name");
   }
   Control* container = client_.get();
   if (!parent.empty()) {
     container = client_->Find(parent);
-    if (!container ||
-        (container->GetKind() != Kind::Panel && container->GetKind() != Kind::GroupBox)) {
+    if (!container || !IsContainerKind(container->GetKind())) {
       throw std::logic_error("control \"" + std::string(name) + "\": no container \"" +
                              std::string(parent) + "\"");
     }
   }
-  return container->Add(MakeControl(kind, name));
+  return container->Add(std::move(control));
 }
 
 Timer& Form::AddTimer(std::string_view name) {
@@ -275,6 +246,19 @@ void Form::ShowModal() {
   app_->RunModal(*this);
 }
 
+// ---- Modal display
+
+void Form::BeginModal(NativeWindow* below) {
+  modal_ = true;
+  modal_ended_ = false;
+  CreateNativeWindow(WindowKind::Modal, below);
+}
+
+void Form::EndModal() {
+  modal_ = false;
+  Hide();
+}
+
 void Form::SetEnabled(bool enabled) {
   if (enabled == enabled_) {
     return;
@@ -326,107 +310,6 @@ void Form::PaintPending() {
   last_presented_ = std::move(damage_);
   damage_.clear();
 }
-
-namespace {
-
-// Calls `paint` for each child of `control` in paint order: graphic ones, then windowed
-// ones, each family in layout order.
-template <class F>
-void InPaintOrder(const Control& control, F paint) {
-  for (const bool windowed : {false, true}) {
-    for (const auto& child : control.Children()) {
-      if (child->IsWindowed() == windowed) {
-        paint(*child);
-      }
-    }
-  }
-}
-
-// What is left of `clip` beside `cover` when that is one rectangle (empty when `cover` hides
-// all of it); none when `cover` misses the clip or would leave it in pieces.
-std::optional<Rect> Beside(const Rect& clip, const Rect& cover) {
-  const Rect in = cover.Intersect(clip);
-  if (in.Empty()) {
-    return std::nullopt;
-  }
-  if (in.x == clip.x && in.width == clip.width) {
-    if (in.y == clip.y) {
-      return Rect{clip.x, in.Bottom(), clip.width, clip.Bottom() - in.Bottom()};
-    }
-    if (in.Bottom() == clip.Bottom()) {
-      return Rect{clip.x, clip.y, clip.width, in.y - clip.y};
-    }
-  }
-  if (in.y == clip.y && in.height == clip.height) {
-    if (in.x == clip.x) {
-      return Rect{in.Right(), clip.y, clip.Right() - in.Right(), clip.height};
-    }
-    if (in.Right() == clip.Right()) {
-      return Rect{clip.x, clip.y, in.x - clip.x, clip.height};
-    }
-  }
-  return std::nullopt;
-}
-
-// An opaque child hides all that is painted before it, the parent included: that needs
-// painting only beside it. A scrolling caption's repaint is then the fill of the strip it
-// uncovered and a copy of its pixels.
-struct Cover {
-  const Control* child = nullptr;
-  Rect beside;  // the part of the clip that the child leaves to what lies below it
-};
-
-// The top-most visible opaque child that leaves at most one rectangle of the clip (current
-// coordinates) to what lies below it, if any.
-Cover FindCover(const Control& control, const Rect& clip) {
-  const auto children = control.Children();
-  for (const bool windowed : {true, false}) {
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      const Control& child = **it;
-      if (child.IsWindowed() != windowed || !child.Visible() || !child.Opaque()) {
-        continue;
-      }
-      if (const auto beside = Beside(clip, child.Bounds())) {
-        return {&child, *beside};
-      }
-    }
-  }
-  return {};
-}
-
-void PaintTree(Canvas& canvas, const Control& control) {
-  if (!control.Visible()) {
-    return;
-  }
-  canvas.Push(control.Bounds(), {control.Left(), control.Top()});
-  if (!canvas.ClipEmpty()) {
-    const Cover cover = FindCover(control, canvas.ClipBox());
-    if (!cover.child || !cover.beside.Empty()) {
-      canvas.Push(cover.child ? cover.beside : canvas.ClipBox(), {0, 0});
-      control.Paint(canvas);
-      bool below = true;
-      InPaintOrder(control, [&](const Control& child) {
-        below = below && &child != cover.child;
-        if (below) {
-          PaintTree(canvas, child);
-        }
-      });
-      canvas.Pop();
-    }
-    bool above = !cover.child;
-    if (cover.child) {
-      InPaintOrder(control, [&](const Control& child) {
-        above = above || &child == cover.child;
-        if (above) {
-          PaintTree(canvas, child);
-        }
-      });
-    }
-  }
-  canvas.Pop();
-}
-
-}  // namespace
 
 void Form::PaintSurface(std::span<const Rect> damage) {
   cairo_surface_t* surface = native_->Surface();

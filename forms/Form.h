@@ -99,9 +99,12 @@ class Form : public Owner {
   Owner* GetOwner() const { return owner_; }
 
   // ---- Building (used by Create and the layout; screens need not call these)
+  // Joins `owner` and its application; called by Owner::Adopt, before the layout.
+  void AttachTo(Owner& owner, Application& app);
   void Configure(Size client_size, Color color, bool title_bar_buttons, const IconImage* icon);
   MenuItem& SetMenu(std::string_view name, std::string caption);
-  Control& AddControl(Kind kind, std::string_view name, std::string_view parent);
+  // Adds `control` as the last child of the container named `parent` (none: the client area).
+  Control& AddControl(std::unique_ptr<Control> control, std::string_view parent);
   Timer& AddTimer(std::string_view name);
   // A form's handlers are plain functions (its layout's member handlers, through a thunk).
   using Handler = void (*)(Form& form);
@@ -113,25 +116,29 @@ class Form : public Owner {
   // Records damage in client coordinates; painted at the end of the loop turn.
   void InvalidateClient(const Rect& client);
 
-  // Called by Owner::Adopt: joins the owner's application. Then the layout, then:
+  // After the layout:
   void RunCreateHandler();
 
- private:
-  friend class Application;
-  friend class Owner;
-  class Events;
-
-  void AttachTo(Owner& owner, Application& app);
-  void RunActivateHandler();
-  void CreateNativeWindow(WindowKind kind, NativeWindow* transient_for);
-  void PaintPending();  // paints the recorded damage and presents it
-  void PaintSurface(std::span<const Rect> damage);
+  // ---- Used by the event loop
+  // Modal display: shows the form modally over `below` (none: over nothing) until Close ends
+  // it or the form is hidden; EndModal then hides it.
+  void BeginModal(NativeWindow* below);
+  bool ModalEnded() const { return modal_ended_ || !visible_; }
+  void EndModal();
+  // A disabled form takes no input and shows no hover state; it still paints.
   void SetEnabled(bool enabled);
-
-  // Input from the native window, dispatched by the loop.
+  void RunActivateHandler();
+  void PaintPending();  // paints the recorded damage and presents it
+  // Input from the native window, in surface coordinates.
   void PointerMove(Point surface);
   void PointerLeave();
   void Button(Point surface, bool pressed);
+
+ private:
+  class Events;
+
+  void CreateNativeWindow(WindowKind kind, NativeWindow* transient_for);
+  void PaintSurface(std::span<const Rect> damage);
   void NotePress(Point surface);
   bool OverMenuItem(Point surface) const;
   Rect MenuItemRect() const;

@@ -12,6 +12,10 @@ class GroupBox : public Control {
 
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
+
+  // A group box takes no fields of its own.
+  template <class N>
+  void ApplyLayout(const N& /*node*/) {}
 };
 
 }  // namespace forms

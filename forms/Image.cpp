@@ -17,11 +17,7 @@ void Image::SetPicture(std::string_view asset_name) {
 }
 
 void Image::SetTurned(bool turned) {
-  if (turned == turned_) {
-    return;
-  }
-  turned_ = turned;
-  Invalidate();
+  Change(turned_, turned);
 }
 
 void Image::Paint(Canvas& canvas) const {

@@ -25,6 +25,13 @@ class Image : public Control {
 
   void Paint(Canvas& canvas) const override;
 
+  // A layout node's picture fields (Layout.h).
+  template <class N>
+  void ApplyLayout(const N& node) {
+    SetPicture(node.picture);
+    SetTurned(node.turned);
+  }
+
  private:
   // The asset name's view, packed with the flag (every question screen has 13 pictures).
   const char* picture_ = "";

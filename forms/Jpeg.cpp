@@ -50,8 +50,9 @@ constexpr unsigned long long kMaxPixels = 4096ULL * 4096ULL;
 constexpr J_COLOR_SPACE kCairoLayout =
     std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
-// The decode proper. Only plain data lives across the setjmp; the surface is created before
-// it and handed back or destroyed by the caller.
+// The decode proper. Only plain data lives across the setjmp. The surface is created once the
+// header is read and handed back through `out` at once, so that when a later error jumps back
+// the caller still holds it (and destroys it).
 bool Decode(std::span<const unsigned char> bytes, int scale_denom, cairo_surface_t** out,
             char* error) {
   jpeg_decompress_struct info{};

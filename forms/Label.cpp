@@ -32,28 +32,17 @@ void Label::SetAutoSize(bool on) {
 }
 
 void Label::SetWordWrap(bool on) {
-  if (on == word_wrap_) {
-    return;
+  if (Change(word_wrap_, on)) {
+    Refit();
   }
-  word_wrap_ = on;
-  Invalidate();
-  Refit();
 }
 
 void Label::SetTransparent(bool on) {
-  if (on == transparent_) {
-    return;
-  }
-  transparent_ = on;
-  Invalidate();
+  Change(transparent_, on);
 }
 
 void Label::SetAlignment(Alignment alignment) {
-  if (alignment == alignment_) {
-    return;
-  }
-  alignment_ = alignment;
-  Invalidate();
+  Change(alignment_, alignment);
 }
 
 void Label::Refit() {

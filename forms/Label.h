@@ -36,6 +36,15 @@ class Label : public Control {
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return !transparent_; }
 
+  // A layout node's label fields (Layout.h).
+  template <class N>
+  void ApplyLayout(const N& node) {
+    SetAutoSize(node.auto_size);
+    SetWordWrap(node.word_wrap);
+    SetTransparent(node.transparent);
+    SetAlignment(node.alignment);
+  }
+
  protected:
   void TextChanged() override { Refit(); }
   void FontShapeChanged() override { Refit(); }

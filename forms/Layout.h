@@ -30,12 +30,16 @@
 //
 // Designated initialisers must follow the declaration order of the fields below. A misspelled
 // handler, a handler of the wrong signature or a bind to a member that is no control pointer
-// fails to compile. So does a table with duplicate names, a missing or late parent or a bind
-// to a member of another kind: Create asserts CheckLayout at compile time (call CheckLayout on
-// the table, in a test, to see which node it is).
+// fails to compile. So does a table with duplicate names, a missing or late parent, a field
+// that the node's kind does not take (ControlKinds.h lists each kind's), or a bind to a member
+// of another kind or of another name than the node's: Create asserts CheckLayout at compile
+// time (call CheckLayout on the table, in a test, to see which node it is).
 //
 // Nodes are applied in order: a parent must come before its children, and the order of the
 // nodes of one parent is their layout (paint) order.
+//
+// Sections: binding a node to a member, the node, form-level properties, the generic check,
+// building.
 
 #include <cstddef>
 #include <memory>
@@ -47,58 +51,35 @@
 #include <type_traits>
 
 #include "forms/Application.h"
-#include "forms/Bevel.h"
 #include "forms/Colors.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
-#include "forms/GroupBox.h"
-#include "forms/Image.h"
-#include "forms/Label.h"
-#include "forms/Panel.h"
-#include "forms/ProgressBar.h"
-#include "forms/RadioButton.h"
-#include "forms/StaticText.h"
 #include "forms/Timer.h"
 
 namespace forms {
 
 // ---- Binding a node to a typed member pointer of the screen
 
+// The kind a member of type C* must be built as; none for Control* (any control).
 template <class C>
 constexpr std::optional<Kind> KindOf() {
-  if constexpr (std::is_same_v<C, Label>) {
-    return Kind::Label;
+#define FORMS_KIND_OF(name, family, own)   \
+  if constexpr (std::is_same_v<C, name>) { \
+    return Kind::name;                     \
   }
-  if constexpr (std::is_same_v<C, Image>) {
-    return Kind::Image;
-  }
-  if constexpr (std::is_same_v<C, Bevel>) {
-    return Kind::Bevel;
-  }
-  if constexpr (std::is_same_v<C, Panel>) {
-    return Kind::Panel;
-  }
-  if constexpr (std::is_same_v<C, GroupBox>) {
-    return Kind::GroupBox;
-  }
-  if constexpr (std::is_same_v<C, RadioButton>) {
-    return Kind::RadioButton;
-  }
-  if constexpr (std::is_same_v<C, ProgressBar>) {
-    return Kind::ProgressBar;
-  }
-  if constexpr (std::is_same_v<C, StaticText>) {
-    return Kind::StaticText;
-  }
+  FORMS_CONTROL_KINDS(FORMS_KIND_OF)
+#undef FORMS_KIND_OF
   if constexpr (std::is_same_v<C, Timer>) {
     return Kind::Timer;
   }
-  return std::nullopt;  // Control: any kind but Timer
+  return std::nullopt;
 }
 
 template <class T>
 struct Binding {
   bool bound = false;        // a plain flag: a sanitized build cannot test `assign` at compile time
   std::optional<Kind> kind;  // none: any control
+  std::string_view member;   // the member's name, which must be the node's
   void (*assign)(T& form, Component& built) = nullptr;
 };
 
@@ -110,16 +91,30 @@ struct MemberPointer<C * T::*> {
   using Form = T;
   using Target = C;
 };
+
+// The name of the member `Member` points at, read from the compiler's spelling of this
+// function ("[with auto Member = &TForm1::Label1; ...]" with GCC, "[Member = &TForm1::Label1]"
+// with clang).
+template <auto Member>
+constexpr std::string_view MemberName() {
+  constexpr std::string_view kSignature = __PRETTY_FUNCTION__;
+  constexpr std::size_t kStart = kSignature.find("Member = ");
+  constexpr std::size_t kEnd = kSignature.find_first_of(";]", kStart);
+  constexpr std::size_t kBegin = kSignature.rfind("::", kEnd) + 2;
+  static_assert(kStart != std::string_view::npos && kEnd != std::string_view::npos);
+  return kSignature.substr(kBegin, kEnd - kBegin);
+}
 }  // namespace detail
 
 // forms::Bind<&Screen::Label1>: after building the node, Label1 points at the new control.
+// The node must be named after the member.
 template <auto Member>  // NOLINTNEXTLINE(readability-identifier-naming): reads as a verb
 inline constexpr Binding<typename detail::MemberPointer<decltype(Member)>::Form> Bind = [] {
   using Traits = detail::MemberPointer<decltype(Member)>;
   using Target = typename Traits::Target;
   static_assert(std::is_base_of_v<Control, Target> || std::is_same_v<Target, Timer>,
                 "Bind needs a member that points at a control or a timer");
-  return Binding<typename Traits::Form>{true, KindOf<Target>(),
+  return Binding<typename Traits::Form>{true, KindOf<Target>(), detail::MemberName<Member>(),
                                         [](typename Traits::Form& form, Component& built) {
                                           form.*Member = static_cast<Target*>(&built);
                                         }};
@@ -144,10 +139,11 @@ struct Node {
   bool visible = true;
   Cursor cursor = Cursor::Arrow;
   std::string_view hint = {};
-  BevelCut bevel_outer = BevelCut::None;  // panel, static text; a bevel's style
+  BevelCut bevel_outer = BevelCut::None;  // panel, static text
   BevelCut bevel_inner = BevelCut::None;  // panel, static text
   int bevel_width = 1;                    // panel
   bool border = false;                    // static text: a single-line border
+  BevelCut bevel = BevelCut::Lowered;     // bevel: its rule, raised or lowered
   BevelShape shape = BevelShape::Box;     // bevel
   std::string_view picture = {};          // image: the asset name
   bool turned = false;                    // image: turned by 180 degrees
@@ -191,13 +187,102 @@ struct LayoutIssue {
   friend constexpr bool operator==(const LayoutIssue&, const LayoutIssue&) = default;
 };
 
-constexpr bool IsContainerKind(Kind kind) {
-  return kind == Kind::Panel || kind == Kind::GroupBox;
+namespace detail {
+
+// The fields a node sets: those that differ from a node that sets nothing.
+template <class T>
+constexpr Field FieldsSet(const Node<T>& node) {
+  const Node<T> unset{};
+  Field set = Field::None;
+  const auto note = [&set](bool differs, Field field) {
+    if (differs) {
+      set = set | field;
+    }
+  };
+  note(node.parent != unset.parent, Field::Parent);
+  note(node.bounds != unset.bounds, Field::Bounds);
+  note(node.text != unset.text, Field::Text);
+  note(node.font != unset.font, Field::Font);
+  note(node.parent_font != unset.parent_font, Field::ParentFont);
+  note(node.color != unset.color, Field::Color);
+  note(node.transparent != unset.transparent, Field::Transparent);
+  note(node.auto_size != unset.auto_size, Field::AutoSize);
+  note(node.word_wrap != unset.word_wrap, Field::WordWrap);
+  note(node.alignment != unset.alignment, Field::Alignment);
+  note(node.visible != unset.visible, Field::Visible);
+  note(node.cursor != unset.cursor, Field::Cursor);
+  note(node.hint != unset.hint, Field::Hint);
+  note(node.bevel_outer != unset.bevel_outer, Field::BevelOuter);
+  note(node.bevel_inner != unset.bevel_inner, Field::BevelInner);
+  note(node.bevel_width != unset.bevel_width, Field::BevelWidth);
+  note(node.border != unset.border, Field::Border);
+  note(node.bevel != unset.bevel, Field::Bevel);
+  note(node.shape != unset.shape, Field::Shape);
+  note(node.picture != unset.picture, Field::Picture);
+  note(node.turned != unset.turned, Field::Turned);
+  note(node.checked != unset.checked, Field::Checked);
+  note(node.min != unset.min || node.max != unset.max || node.step != unset.step ||
+           node.position != unset.position,
+       Field::Range);
+  note(node.interval != unset.interval, Field::Interval);
+  note(node.enabled != unset.enabled, Field::Enabled);
+  note(node.on_click != nullptr, Field::OnClick);
+  note(node.on_timer != nullptr, Field::OnTimer);
+  return set;
 }
 
-// The first problem of a layout, or none: empty or duplicate names, a parent that is not an
-// earlier panel or group box, a timer with a parent, a bind to a member of another kind, a
-// handler on a node that cannot run it.
+struct FieldProblem {
+  Field field;
+  std::string_view problem;
+};
+
+inline constexpr FieldProblem kFieldProblems[] = {
+    {Field::Parent, "its kind takes no .parent"},
+    {Field::Bounds, "its kind takes no .bounds"},
+    {Field::Text, "its kind takes no .text"},
+    {Field::Font, "its kind takes no .font"},
+    {Field::ParentFont, "its kind takes no .parent_font"},
+    {Field::Color, "its kind takes no .color"},
+    {Field::Transparent, "its kind takes no .transparent"},
+    {Field::AutoSize, "its kind takes no .auto_size"},
+    {Field::WordWrap, "its kind takes no .word_wrap"},
+    {Field::Alignment, "its kind takes no .alignment"},
+    {Field::Visible, "its kind takes no .visible"},
+    {Field::Cursor, "its kind takes no .cursor"},
+    {Field::Hint, "its kind takes no .hint"},
+    {Field::BevelOuter, "its kind takes no .bevel_outer"},
+    {Field::BevelInner, "its kind takes no .bevel_inner"},
+    {Field::BevelWidth, "its kind takes no .bevel_width"},
+    {Field::Border, "its kind takes no .border"},
+    {Field::Bevel, "its kind takes no .bevel"},
+    {Field::Shape, "its kind takes no .shape"},
+    {Field::Picture, "its kind takes no .picture"},
+    {Field::Turned, "its kind takes no .turned"},
+    {Field::Checked, "its kind takes no .checked"},
+    {Field::Range, "its kind takes no .min, .max, .step or .position"},
+    {Field::Interval, "its kind takes no .interval"},
+    {Field::Enabled, "its kind takes no .enabled"},
+    {Field::OnClick, "its kind takes no .on_click"},
+    {Field::OnTimer, "its kind takes no .on_timer"},
+};
+
+// The first field `node` sets that its kind does not take, if any.
+template <class T>
+constexpr std::optional<std::string_view> ForeignField(const Node<T>& node) {
+  const Field foreign = FieldsSet(node) & ~FieldsOf(node.kind);
+  for (const FieldProblem& entry : kFieldProblems) {
+    if ((foreign & entry.field) != Field::None) {
+      return entry.problem;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace detail
+
+// The first problem of a layout, or none: empty or duplicate names, a node of no layout kind,
+// a field its kind does not take, a parent that is not an earlier container, a bevel line
+// neither raised nor lowered, a bind to a member of another kind or of another name.
 template <class T>
 constexpr std::optional<LayoutIssue> CheckLayout(std::span<const Node<T>> nodes) {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -210,17 +295,14 @@ constexpr std::optional<LayoutIssue> CheckLayout(std::span<const Node<T>> nodes)
         return LayoutIssue{"duplicate name", node.name};
       }
     }
-    if (node.kind == Kind::Timer) {
-      if (!node.parent.empty()) {
-        return LayoutIssue{"a timer has no parent", node.name};
-      }
-      if (node.on_click) {
-        return LayoutIssue{"a timer takes no click handler", node.name};
-      }
-    } else if (node.kind == Kind::Menu || node.kind == Kind::Client) {
+    if (!IsControlKind(node.kind) && node.kind != Kind::Timer) {
       return LayoutIssue{"not a layout kind", node.name};
-    } else if (node.on_timer) {
-      return LayoutIssue{"only a timer takes a timer handler", node.name};
+    }
+    if (const auto foreign = detail::ForeignField(node)) {
+      return LayoutIssue{*foreign, node.name};
+    }
+    if (node.kind == Kind::Bevel && node.bevel == BevelCut::None) {
+      return LayoutIssue{"a bevel line is raised or lowered", node.name};
     }
     if (!node.parent.empty()) {
       bool found = false;
@@ -240,6 +322,9 @@ constexpr std::optional<LayoutIssue> CheckLayout(std::span<const Node<T>> nodes)
       const bool any_control = !node.bind.kind && node.kind != Kind::Timer;
       if (!any_control && node.bind.kind != node.kind) {
         return LayoutIssue{"bound member is of another kind", node.name};
+      }
+      if (node.bind.member != node.name) {
+        return LayoutIssue{"bound member is named otherwise", node.name};
       }
     }
   }

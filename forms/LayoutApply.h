@@ -1,6 +1,8 @@
 #pragma once
 // How Create applies a form's properties and its nodes. Included by Layout.h; not for direct use.
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "forms/Layout.h"
@@ -8,6 +10,7 @@
 namespace forms {
 namespace detail {
 
+// What every control takes from its node; its kind's own fields go to its ApplyLayout.
 template <class T>
 void ApplyControl(Control& control, const Node<T>& node) {
   control.SetBounds(node.bounds);
@@ -28,51 +31,48 @@ void ApplyControl(Control& control, const Node<T>& node) {
                         },
                         &node});
   }
-  if (auto* label = dynamic_cast<Label*>(&control)) {
-    label->SetAutoSize(node.auto_size);
-    label->SetWordWrap(node.word_wrap);
-    label->SetTransparent(node.transparent);
-    label->SetAlignment(node.alignment);
-  } else if (auto* image = dynamic_cast<Image*>(&control)) {
-    image->SetPicture(node.picture);
-    image->SetTurned(node.turned);
-  } else if (auto* bevel = dynamic_cast<Bevel*>(&control)) {
-    bevel->SetShape(node.shape);
-    bevel->SetStyle(node.bevel_outer == BevelCut::None ? BevelCut::Lowered : node.bevel_outer);
-  } else if (auto* panel = dynamic_cast<Panel*>(&control)) {
-    panel->SetBevels(node.bevel_outer, node.bevel_inner, node.bevel_width);
-  } else if (auto* radio = dynamic_cast<RadioButton*>(&control)) {
-    radio->SetChecked(node.checked);
-  } else if (auto* bar = dynamic_cast<ProgressBar*>(&control)) {
-    bar->SetRange(node.min, node.max);
-    bar->SetStep(node.step);
-    bar->SetPosition(node.position);
-  } else if (auto* text = dynamic_cast<StaticText*>(&control)) {
-    text->SetFrame(node.bevel_outer, node.bevel_inner, node.border);
-    text->SetAlignment(node.alignment);
-    text->SetAutoSize(node.auto_size);
+}
+
+template <class C, class T>
+Control& BuildControl(T& form, const Node<T>& node) {
+  auto built = std::make_unique<C>(node.name);
+  C& control = *built;
+  form.AddControl(std::move(built), node.parent);
+  ApplyControl(control, node);
+  control.ApplyLayout(node);
+  return control;
+}
+
+template <class T>
+Control& BuildControl(T& form, const Node<T>& node) {
+  switch (node.kind) {
+#define FORMS_BUILD_KIND(name, family, own) \
+  case Kind::name:                          \
+    return BuildControl<name>(form, node);
+    FORMS_CONTROL_KINDS(FORMS_BUILD_KIND)
+#undef FORMS_BUILD_KIND
+    default:
+      throw std::logic_error("control \"" + std::string(node.name) + "\": not a control kind");
   }
 }
 
 template <class T>
-void ApplyNode(T& form, const Node<T>& node) {
-  Component* built = nullptr;
-  if (node.kind == Kind::Timer) {
-    Timer& timer = form.AddTimer(node.name);
-    timer.SetInterval(node.interval);
-    if (node.on_timer) {
-      timer.SetHandler(
-          [&form, handler = node.on_timer](Timer& sender) { (form.*handler)(sender); });
-    }
-    timer.SetEnabled(node.enabled);
-    built = &timer;
-  } else {
-    Control& control = form.AddControl(node.kind, node.name, node.parent);
-    ApplyControl(control, node);
-    built = &control;
+Timer& BuildTimer(T& form, const Node<T>& node) {
+  Timer& timer = form.AddTimer(node.name);
+  timer.SetInterval(node.interval);
+  if (node.on_timer) {
+    timer.SetHandler([&form, handler = node.on_timer](Timer& sender) { (form.*handler)(sender); });
   }
+  timer.SetEnabled(node.enabled);
+  return timer;
+}
+
+template <class T>
+void ApplyNode(T& form, const Node<T>& node) {
+  Component& built = node.kind == Kind::Timer ? static_cast<Component&>(BuildTimer(form, node))
+                                              : BuildControl(form, node);
   if (node.bind.assign) {
-    node.bind.assign(form, *built);
+    node.bind.assign(form, built);
   }
 }
 

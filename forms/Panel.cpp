@@ -10,13 +10,9 @@ Panel::Panel(std::string_view name) : Control(Kind::Panel, name) {
 }
 
 void Panel::SetBevels(BevelCut outer, BevelCut inner, int width) {
-  if (outer == bevel_outer_ && inner == bevel_inner_ && width == bevel_width_) {
-    return;
-  }
-  bevel_outer_ = outer;
-  bevel_inner_ = inner;
-  bevel_width_ = width;
-  Invalidate();
+  Change(bevel_outer_, outer);
+  Change(bevel_inner_, inner);
+  Change(bevel_width_, width);
 }
 
 void Panel::Paint(Canvas& canvas) const {

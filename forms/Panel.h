@@ -2,13 +2,10 @@
 // A panel: a windowed container with a background colour and an optional outer and inner
 // 3D bevel, each `bevel_width` pixels wide. It clips its children to its bounds.
 
-#include <cstdint>
-
 #include "forms/Control.h"
+#include "forms/Style.h"
 
 namespace forms {
-
-enum class BevelCut : std::uint8_t { None, Raised, Lowered };
 
 class Panel : public Control {
  public:
@@ -21,6 +18,12 @@ class Panel : public Control {
 
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
+
+  // A layout node's panel fields (Layout.h).
+  template <class N>
+  void ApplyLayout(const N& node) {
+    SetBevels(node.bevel_outer, node.bevel_inner, node.bevel_width);
+  }
 
  private:
   BevelCut bevel_outer_ = BevelCut::None;

@@ -20,6 +20,14 @@ class ProgressBar : public Control {
   void SetPosition(int position);
   void StepIt() { SetPosition(position_ + step_); }
 
+  // A layout node's progress-bar fields (Layout.h).
+  template <class N>
+  void ApplyLayout(const N& node) {
+    SetRange(node.min, node.max);
+    SetStep(node.step);
+    SetPosition(node.position);
+  }
+
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
 

@@ -15,6 +15,12 @@ class RadioButton : public Control {
   void SetChecked(bool checked);
 
   void Click() override;
+
+  // A layout node's radio-button fields (Layout.h).
+  template <class N>
+  void ApplyLayout(const N& node) {
+    SetChecked(node.checked);
+  }
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
 

@@ -6,21 +6,13 @@
 namespace forms {
 
 void StaticText::SetFrame(BevelCut outer, BevelCut inner, bool border) {
-  if (outer == bevel_outer_ && inner == bevel_inner_ && border == border_) {
-    return;
-  }
-  bevel_outer_ = outer;
-  bevel_inner_ = inner;
-  border_ = border;
-  Invalidate();
+  Change(bevel_outer_, outer);
+  Change(bevel_inner_, inner);
+  Change(border_, border);
 }
 
 void StaticText::SetAlignment(Alignment alignment) {
-  if (alignment == alignment_) {
-    return;
-  }
-  alignment_ = alignment;
-  Invalidate();
+  Change(alignment_, alignment);
 }
 
 void StaticText::Refit() {

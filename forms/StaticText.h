@@ -6,8 +6,7 @@
 // Auto-size follows the rule of Label: the layout's bounds are kept at creation.
 
 #include "forms/Control.h"
-#include "forms/Label.h"
-#include "forms/Panel.h"
+#include "forms/Style.h"
 
 namespace forms {
 
@@ -23,6 +22,14 @@ class StaticText : public Control {
 
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
+
+  // A layout node's static-text fields (Layout.h).
+  template <class N>
+  void ApplyLayout(const N& node) {
+    SetFrame(node.bevel_outer, node.bevel_inner, node.border);
+    SetAlignment(node.alignment);
+    SetAutoSize(node.auto_size);
+  }
 
  protected:
   void TextChanged() override { Refit(); }

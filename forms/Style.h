@@ -3,14 +3,18 @@
 // group frame, radio marks, progress blocks, the static-text frame, the menu bar, the hint
 // popup. Rectangles are in the canvas's current coordinates.
 
+#include <cstdint>
 #include <string_view>
 
-#include "forms/Bevel.h"
 #include "forms/Canvas.h"
 #include "forms/Font.h"
-#include "forms/Panel.h"
 
 namespace forms {
+
+// The two ways an edge or rule is cut into the surface, or none.
+enum class BevelCut : std::uint8_t { None, Raised, Lowered };
+// Where a bevel control draws its rule, or a box all round.
+enum class BevelShape : std::uint8_t { BottomLine, TopLine, LeftLine, RightLine, Box };
 
 inline constexpr Font kMenuFont{.family = "MS Sans Serif", .height = 11};
 inline constexpr Font kHintFont{.family = "MS Sans Serif", .height = 11, .color = kInfoText};

@@ -15,7 +15,18 @@ using forms::Kind;
 class Dialog : public forms::Form {
  public:
   int activations = 0;
+  bool* left = nullptr;  // set by LeaveClick
+  std::vector<std::string>* released = nullptr;
+  ~Dialog() override {
+    if (released) {
+      released->push_back("dialog");
+    }
+  }
   void FormActivate() { ++activations; }
+  void LeaveClick(forms::Control&) {
+    App().ReleaseLater(*this);
+    *left = Find("Leave") != nullptr;  // still whole: released at the start of the next turn
+  }
   void DoneClick(forms::Control&) { Close(); }
   void QuitClick(forms::Control&) { App().Terminate(); }
   void ThrowClick(forms::Control&) { throw std::runtime_error("broken handler"); }
@@ -34,6 +45,10 @@ inline constexpr forms::Node<Dialog> Dialog::kLayout[] = {
      .name = "Throw",
      .bounds = {0, 50, 50, 50},
      .on_click = &Dialog::ThrowClick},
+    {.kind = Kind::Label,
+     .name = "Leave",
+     .bounds = {50, 50, 50, 50},
+     .on_click = &Dialog::LeaveClick},
 };
 
 class Main : public forms::Form {
@@ -242,21 +257,41 @@ TEST_F(FlowTest, AThrowingHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
     forms::Form* box = visible.back();
     EXPECT_TRUE(box->Modal());
     EXPECT_EQ(box->Caption(), "The quiz");
-    EXPECT_EQ(box->Find<forms::Label>("Message")->Text(), "broken handler");
+    EXPECT_EQ(box->Find<forms::Label>("message")->Text(), "broken handler");
     EXPECT_FALSE(other->Enabled());
-    const forms::Control* ok = box->Find("OK");
+    const forms::Control* ok = box->Find("ok");
     h.driver.ClickNow(*box, {ok->Left() + 5, ok->Top() + 5});
   });
   h.driver.Then([&] {
     EXPECT_EQ(h.driver.VisibleForms().size(), 2u);
-    EXPECT_EQ(h.app.Forms().size(), 2u);  // the box is released
     EXPECT_TRUE(other->Enabled());
     EXPECT_EQ(h.driver.FocusedForm(), other);
   });
+  h.driver.Then([&] { EXPECT_EQ(h.app.Forms().size(), 2u); });  // the box is released
   const int ticks_before = main->ticks;
   h.driver.Advance(240);
   h.driver.Then([&] {
     EXPECT_GE(main->ticks, ticks_before + 2);
+    h.app.Terminate();
+  });
+  h.driver.Run();
+}
+
+TEST_F(FlowTest, AFormGivenUpByItsOwnHandlerGoesAtTheNextTurn) {
+  std::vector<std::string> released;
+  bool whole_in_handler = false;
+  other->released = &released;
+  other->left = &whole_in_handler;
+  h.driver.Then([&] { other->Show(); });
+  h.driver.Click(*other, {75, 75});  // "Leave"
+  h.driver.Then([&] {
+    EXPECT_TRUE(whole_in_handler);
+    EXPECT_TRUE(released.empty());  // until the next turn begins
+  });
+  h.driver.Then([&] {
+    EXPECT_EQ(released, std::vector<std::string>{"dialog"});
+    EXPECT_EQ(h.app.Forms().size(), 1u);
+    EXPECT_EQ(h.driver.VisibleForms(), std::vector<forms::Form*>{main});
     h.app.Terminate();
   });
   h.driver.Run();
@@ -278,7 +313,7 @@ TEST_F(FlowTest, AThrowingCreationHandlerIsShownAndTheFormStillExists) {
   h.driver.Then([&] {
     // The error box's own loop runs this step: close the box.
     forms::Form* box = h.driver.VisibleForms().back();
-    shown = box->Find<forms::Label>("Message")->Text();
+    shown = box->Find<forms::Label>("message")->Text();
     h.driver.CloseNow(*box);
   });
   auto* broken = forms::Create<BrokenCreate>(h.app);

@@ -32,7 +32,7 @@ inline constexpr forms::Node<Pointer> Pointer::kLayout[] = {
      .bounds = {20, 36, 77, 24},
      .cursor = forms::Cursor::Hand},
     {.kind = Kind::Label,
-     .name = "Link",
+     .name = "link",
      .bounds = {20, 20, 77, 24},
      .text = "Start",
      .cursor = forms::Cursor::Hand,
@@ -73,7 +73,7 @@ TEST_F(PointerTest, HitTestingPicksTheTopMostShowingControl) {
     const char* name = nullptr;
   } cases[] = {
       {{5, 5}, ""},            // only the hidden label is there
-      {{30, 40}, "Link"},      // the later of two overlapping labels
+      {{30, 40}, "link"},      // the later of two overlapping labels
       {{30, 50}, "Below"},     // the strip of the lower label that the link leaves free
       {{160, 10}, "OnPanel"},  // a child of the panel
       {{160, 150}, "Panel"},   // the panel itself

@@ -14,6 +14,10 @@ using forms::Kind;
 class Any : public forms::Form {
  public:
   forms::Label* label = nullptr;
+  forms::Control* control = nullptr;
+  forms::Timer* timer = nullptr;
+  void Click(forms::Control&) {}
+  void Tick(forms::Timer&) {}
   static const forms::Node<Any> kLayout[];
 };
 inline constexpr forms::Node<Any> Any::kLayout[] = {{.kind = Kind::Label, .name = "L"}};
@@ -28,19 +32,54 @@ TEST(CheckLayout, NamesTheFirstProblemOfATable) {
       {{{.kind = Kind::Panel, .name = "P"}, {.kind = Kind::Label, .name = "L", .parent = "P"}}, ""},
       {{{.kind = Kind::Label, .name = ""}}, "empty name"},
       {{{.kind = Kind::Label, .name = "A"}, {.kind = Kind::Panel, .name = "A"}}, "duplicate name"},
+      {{{.kind = Kind::Menu, .name = "M"}}, "not a layout kind"},
       {{{.kind = Kind::Label, .name = "L", .parent = "P"}, {.kind = Kind::Panel, .name = "P"}},
        "parent missing or declared later"},
       {{{.kind = Kind::Label, .name = "A"}, {.kind = Kind::Label, .name = "B", .parent = "A"}},
        "parent is no container"},
+      // Fields that belong to other kinds.
       {{{.kind = Kind::Panel, .name = "P"}, {.kind = Kind::Timer, .name = "T", .parent = "P"}},
-       "a timer has no parent"},
-      {{{.kind = Kind::Panel, .name = "P", .bind = forms::Bind<&Any::label>}},
+       "its kind takes no .parent"},
+      {{{.kind = Kind::Timer, .name = "T", .on_click = &Any::Click}},
+       "its kind takes no .on_click"},
+      {{{.kind = Kind::Label, .name = "L", .on_timer = &Any::Tick}}, "its kind takes no .on_timer"},
+      {{{.kind = Kind::Label, .name = "L", .picture = "geese.jpg"}}, "its kind takes no .picture"},
+      {{{.kind = Kind::Label, .name = "L", .checked = true}}, "its kind takes no .checked"},
+      {{{.kind = Kind::Label, .name = "L", .interval = 500}}, "its kind takes no .interval"},
+      {{{.kind = Kind::Image, .name = "I", .text = "words"}}, "its kind takes no .text"},
+      {{{.kind = Kind::Panel, .name = "P", .max = 10}},
+       "its kind takes no .min, .max, .step or .position"},
+      {{{.kind = Kind::Bevel, .name = "B", .bevel_outer = forms::BevelCut::Raised}},
+       "its kind takes no .bevel_outer"},
+      {{{.kind = Kind::Bevel, .name = "B", .bevel = forms::BevelCut::None}},
+       "a bevel line is raised or lowered"},
+      // Bindings.
+      {{{.kind = Kind::Panel, .name = "label", .bind = forms::Bind<&Any::label>}},
        "bound member is of another kind"},
+      {{{.kind = Kind::Label, .name = "Label1", .bind = forms::Bind<&Any::label>}},
+       "bound member is named otherwise"},
+      {{{.kind = Kind::Timer, .name = "control", .bind = forms::Bind<&Any::control>}},
+       "bound member is of another kind"},
+      {{{.kind = Kind::Image, .name = "control", .bind = forms::Bind<&Any::control>},
+        {.kind = Kind::Timer, .name = "timer", .bind = forms::Bind<&Any::timer>}},
+       ""},
   };
   for (const auto& c : cases) {
     const auto issue = forms::CheckLayout<Any>(c.nodes);
     EXPECT_EQ(issue ? issue->problem : "", std::string_view(c.problem)) << c.problem;
   }
+}
+
+// Every kind of the table is built as its own class, in its family.
+TEST(ControlKinds, EachRowBuildsItsClassInItsFamily) {
+  static_assert(forms::IsWindowedKind(Kind::Panel) && forms::IsContainerKind(Kind::Panel));
+  static_assert(!forms::IsWindowedKind(Kind::Label) && !forms::IsContainerKind(Kind::Label));
+  static_assert(forms::IsWindowedKind(Kind::RadioButton) &&
+                !forms::IsContainerKind(Kind::RadioButton));
+  static_assert(!forms::IsContainerKind(Kind::Timer) && !forms::IsControlKind(Kind::Menu));
+  static_assert(forms::KindOf<forms::StaticText>() == Kind::StaticText);
+  static_assert(!forms::KindOf<forms::Control>());
+  EXPECT_EQ(forms::detail::MemberName<&Any::label>(), "label");
 }
 
 // The check works at compile time on a screen's table.
@@ -53,6 +92,7 @@ class Props : public forms::Form {
   forms::Label* fitted = nullptr;
   forms::Label* inherits = nullptr;
   forms::GroupBox* frame = nullptr;
+  forms::Bevel* rule = nullptr;
   forms::Timer* timer = nullptr;
   static const forms::FormSpec<Props> kForm;
   static const forms::Node<Props> kLayout[];
@@ -61,26 +101,27 @@ inline constexpr forms::FormSpec<Props> Props::kForm = {
     .client_size = {300, 200}, .color = forms::kWhite, .menu = {.name = "N2", .caption = "Выход"}};
 inline constexpr forms::Node<Props> Props::kLayout[] = {
     {.kind = Kind::Label,
-     .name = "Fitted",
+     .name = "fitted",
      .bounds = {10, 10, 250, 24},
      .text = "Fits",
      .font = {.height = 19, .bold = true},
      .auto_size = true,
      .bind = forms::Bind<&Props::fitted>},
     {.kind = Kind::GroupBox,
-     .name = "Frame",
+     .name = "frame",
      .bounds = {10, 50, 200, 100},
      .text = "Frame",
      .font = kFrameFont,
      .bind = forms::Bind<&Props::frame>},
     {.kind = Kind::Label,
-     .name = "Inherits",
-     .parent = "Frame",
+     .name = "inherits",
+     .parent = "frame",
      .bounds = {8, 20, 180, 40},
      .parent_font = true,
      .bind = forms::Bind<&Props::inherits>},
+    {.kind = Kind::Bevel, .name = "rule", .bind = forms::Bind<&Props::rule>},
     {.kind = Kind::Timer,
-     .name = "Timer1",
+     .name = "timer",
      .interval = 120,
      .enabled = false,
      .bind = forms::Bind<&Props::timer>},
@@ -90,9 +131,10 @@ TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
   forms_test::Harness h;
   auto* form = forms::Create<Props>(h.app);
   ASSERT_NE(form->fitted, nullptr);
-  EXPECT_EQ(form->Find<forms::Label>("Fitted"), form->fitted);
-  EXPECT_EQ(form->Find<forms::Panel>("Fitted"), nullptr);  // another type
-  EXPECT_EQ(form->Find<forms::Timer>("Timer1"), form->timer);
+  EXPECT_EQ(form->Find<forms::Label>("fitted"), form->fitted);
+  EXPECT_EQ(form->Find<forms::Panel>("fitted"), nullptr);  // another type
+  EXPECT_EQ(form->Find<forms::Timer>("timer"), form->timer);
+  EXPECT_EQ(form->rule->Style(), forms::BevelCut::Lowered);  // a bevel line's default cut
   EXPECT_FALSE(form->timer->Enabled());
   EXPECT_EQ(form->timer->Interval(), 120);
   ASSERT_NE(form->Menu(), nullptr);

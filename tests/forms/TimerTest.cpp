@@ -20,7 +20,7 @@ class Ticking : public forms::Form {
 inline constexpr forms::FormSpec<Ticking> Ticking::kForm = {.client_size = {50, 50}};
 inline constexpr forms::Node<Ticking> Ticking::kLayout[] = {
     {.kind = forms::Kind::Timer,
-     .name = "Timer1",
+     .name = "timer",
      .interval = 100,
      .on_timer = &Ticking::TimerTick,
      .bind = forms::Bind<&Ticking::timer>},

@@ -9,7 +9,7 @@
 #include "forms/Colors.h"
 #include "forms/Jpeg.h"
 #include "forms/PictureFit.h"
-#include "screens/PngIcon.h"
+#include "forms/PngIcon.h"
 #include "tests/screens/ProgramFixture.h"
 
 namespace {
@@ -76,15 +76,15 @@ TEST_F(Layout, PicturesAreDrawnAtTheSizesOfTheirBoxes) {
 TEST(PngIcon, DecodesTheIconsAndRefusesBrokenBytes) {
   for (const char* name : {"book.png", "globe.png"}) {
     SCOPED_TRACE(name);
-    const PngIcon icon(assets::Find(name));
+    const forms::PngIcon icon(assets::Find(name));
     ASSERT_NE(icon.Image(), nullptr);
     EXPECT_EQ(icon.Image()->width, 32);
     EXPECT_EQ(icon.Image()->height, 32);
     ASSERT_EQ(icon.Image()->argb.size(), 32U * 32U);
   }
   const unsigned char garbage[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
-  EXPECT_EQ(PngIcon(garbage).Image(), nullptr);
-  EXPECT_EQ(PngIcon({}).Image(), nullptr);
+  EXPECT_EQ(forms::PngIcon(garbage).Image(), nullptr);
+  EXPECT_EQ(forms::PngIcon({}).Image(), nullptr);
 }
 
 }  // namespace

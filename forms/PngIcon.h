@@ -9,6 +9,8 @@
 
 #include "forms/Display.h"
 
+namespace forms {
+
 class PngIcon {
  public:
   explicit PngIcon(std::span<const unsigned char> png);
@@ -16,9 +18,11 @@ class PngIcon {
   PngIcon& operator=(const PngIcon&) = delete;
 
   // The icon, or none when the bytes were no readable PNG.
-  const forms::IconImage* Image() const { return pixels_.empty() ? nullptr : &image_; }
+  const IconImage* Image() const { return pixels_.empty() ? nullptr : &image_; }
 
  private:
   std::vector<std::uint32_t> pixels_;
-  forms::IconImage image_;
+  IconImage image_;
 };
+
+}  // namespace forms

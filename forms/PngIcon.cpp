@@ -1,10 +1,11 @@
-#include "screens/PngIcon.h"
+#include "forms/PngIcon.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstring>
 
+namespace forms {
 namespace {
 
 struct Reader {
@@ -61,3 +62,5 @@ PngIcon::PngIcon(std::span<const unsigned char> png) {
   }
   cairo_surface_destroy(surface);
 }
+
+}  // namespace forms
