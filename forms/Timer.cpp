@@ -45,7 +45,12 @@ void Timer::Restart() {
 }
 
 void Timer::Fire(Millis now) {
-  due_ = now + interval_;
+  // The schedule holds however late the loop woke up, so the ticks do not drift; a tick so
+  // late that the next one is due already starts a new schedule instead of a burst.
+  due_ += interval_;
+  if (due_ <= now) {
+    due_ = now + interval_;
+  }
   if (handler_) {
     handler_(*this);
   }

@@ -3,8 +3,10 @@
 //
 // Enabling it schedules the first tick one interval later; disabling and enabling it again,
 // or changing the interval, restarts the period. Ticks run only from the event loop, each due
-// timer at most once per loop turn; a late tick is not made up: the next one is due one
-// interval after the tick ran. An interval of 0 or less never ticks.
+// timer at most once per loop turn. Each tick is due one interval after the one before was
+// due, however late that one ran, so a timer keeps its schedule; a late tick is not made up:
+// when the next due time has passed already, the next tick is one interval after the late one
+// ran. An interval of 0 or less never ticks.
 
 #include <functional>
 #include <optional>
@@ -36,7 +38,7 @@ class Timer : public Component {
  private:
   friend class TimerQueue;
   void Restart();
-  void Fire(Millis now);  // the tick: reschedules from `now`, then runs the handler
+  void Fire(Millis now);  // the tick: reschedules, then runs the handler
 
   TimerQueue& queue_;
   bool enabled_ = false;

@@ -133,6 +133,9 @@ void HeadlessDisplay::Stall(Millis ms) {
 }
 
 void HeadlessDisplay::Wait(std::optional<Millis> deadline) {
+  if (deadline) {
+    *deadline += late_wake_ups_;
+  }
   if (advance_until_) {
     const Millis target = deadline ? std::min(*deadline, *advance_until_) : *advance_until_;
     clock_.Set(std::max(clock_.Now(), target));

@@ -4,10 +4,12 @@
 //
 // Wait(deadline), in this order:
 //   1. while an Advance step is under way, the clock moves to the earlier of the deadline and
-//      the end of the advance (timers tick on time, as on an idle desktop);
+//      the end of the advance (timers tick on time, as on an idle desktop, or as late as
+//      SetLateWakeUps says, as on a busy one);
 //   2. else the next queued step runs (one step per wait);
-//   3. else, with a deadline, the clock jumps to it (never sleeps); if virtual time has run
-//      past the idle limit since the last step, it throws DisplayError;
+//   3. else, with a deadline, the clock jumps to it, or as late as SetLateWakeUps says (never
+//      sleeps); if virtual time has run past the idle limit since the last step, it throws
+//      DisplayError;
 //   4. else (no deadline, no step) it throws DisplayError: the loop would hang.
 //
 // Windows report input only when a step delivers it; showing or activating a window reports
@@ -82,6 +84,8 @@ class HeadlessDisplay final : public Display {
   void Stall(Millis ms);    // step: the clock jumps `ms` at once, as if a handler were busy
   bool ScriptDone() const { return steps_.empty() && !advance_until_; }
   void SetIdleLimit(Millis ms) { idle_limit_ = ms; }  // default: 10 minutes of virtual time
+  // Every wait for a deadline ends `ms` after it, as a poll on a loaded machine wakes late.
+  void SetLateWakeUps(Millis ms) { late_wake_ups_ = ms; }
 
   // ---- What the display knows
   const std::string& AppTitle() const { return app_title_; }
@@ -103,6 +107,7 @@ class HeadlessDisplay final : public Display {
   std::optional<Millis> advance_until_;
   Millis last_step_at_ = 0;
   Millis idle_limit_ = Millis{10} * 60 * 1000;
+  Millis late_wake_ups_ = 0;
   std::string app_title_;
   const IconImage* app_icon_ = nullptr;
   std::vector<HeadlessWindow*> stack_;

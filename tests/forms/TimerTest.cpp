@@ -1,5 +1,5 @@
-// The timer schedule: first tick one interval after enabling, restart on re-enabling, late
-// ticks not made up, and ticks only from the loop.
+// The timer schedule: first tick one interval after enabling, restart on re-enabling, no
+// drift when the loop wakes up late, late ticks not made up, and ticks only from the loop.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,43 @@ TEST(Timers, ALateTickIsNotMadeUp) {
   h.driver.Advance(200);
   h.driver.RunScript();
   EXPECT_EQ(form->ticks, (Ticks{100, 450, 550, 650}));
+}
+
+// The loop wakes up late on a busy machine; the ticks must not drift by as much each time.
+TEST(Timers, KeepTheirScheduleWhenTheLoopWakesUpLate) {
+  for (const forms::Millis late : {0, 1, 7}) {
+    SCOPED_TRACE(late);
+    forms_test::Harness h;
+    h.display.SetLateWakeUps(late);
+    auto* form = forms::Create<Ticking>(h.app);
+    form->timer->SetInterval(120);
+    h.driver.Advance(501 * 120 + late);
+    h.driver.RunScript();
+    ASSERT_EQ(form->ticks.size(), 501u);
+    const double mean = static_cast<double>(form->ticks.back() - form->ticks.front()) / 500;
+    EXPECT_NEAR(mean, 120.0, 0.12);
+    EXPECT_EQ(form->ticks.back(), 501 * 120 + late);
+  }
+}
+
+TEST(Timers, AfterAStallTheScheduleStartsAgainFromTheLateTick) {
+  forms_test::Harness h;
+  h.display.SetLateWakeUps(1);
+  auto* form = forms::Create<Ticking>(h.app);
+  form->timer->SetInterval(120);
+  h.driver.Advance(250 * 120 + 1);
+  h.driver.Stall(350);  // a handler keeps the loop busy for nearly three intervals
+  h.driver.Advance(250 * 120 - 10);
+  h.driver.RunScript();
+  ASSERT_EQ(form->ticks.size(), 500u);
+  EXPECT_EQ(form->ticks[249], 250 * 120 + 1);
+  // One late tick when the loop is free again, no burst of the ticks missed, and from there
+  // the schedule of the late tick, one interval apart.
+  const forms::Millis late = 250 * 120 + 1 + 350;
+  EXPECT_EQ(form->ticks[250], late);
+  for (std::size_t i = 251; i < form->ticks.size(); ++i) {
+    EXPECT_EQ(form->ticks[i], late + static_cast<forms::Millis>(i - 250) * 120 + 1) << i;
+  }
 }
 
 TEST(Timers, ATimerReleasedWithItsFormNeverTicks) {
