@@ -6,7 +6,10 @@
 #include "screens/Unit4.h"
 
 Program::Program(forms::Display& display)
-    : book_(assets::Find("book.png")), globe_(assets::Find("globe.png")), app_(display) {
+    : book_({assets::Find("book.png")}),
+      globe_({assets::Find("globe_16.png"), assets::Find("globe_24.png"), assets::Find("globe.png"),
+              assets::Find("globe_48.png"), assets::Find("globe_64.png")}),
+      app_(display) {
   app_.SetTitle("Тест по глаголам русского языка");
   app_.SetIcon(book_.Image());
   app_.SetFormIcon(globe_.Image());

@@ -53,6 +53,12 @@ for icon in book globe; do
   python3 "$here/tools/pngtool.py" icon "$work/$icon.png" "$here/$icon.png" "$here/src/${icon}_icon.svg"
 done
 
+# The window icon in the other sizes task bars and switchers ask for, drawn from the same
+# source with smooth edges; the 32-pixel one above keeps its 16 colours.
+for size in 16 24 48 64; do
+  rsvg-convert --width "$size" --height "$size" -o "$here/globe_$size.png" "$here/src/globe_icon.svg"
+done
+
 if [ "${1:-}" = "--sheet" ]; then
   sheet="$(dirname "$here")/build-assets-sheet"
   mkdir -p "$sheet"

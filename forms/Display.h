@@ -25,12 +25,17 @@ namespace forms {
 
 enum class Cursor { Arrow, Hand };
 
-// A small picture for a window or the application: rows top to bottom, each pixel
-// 0xAARRGGBB, not premultiplied.
-struct IconImage {
+// One size of an icon: rows top to bottom, each pixel 0xAARRGGBB, not premultiplied.
+struct IconPicture {
   int width = 0;
   int height = 0;
   std::span<const std::uint32_t> argb;
+};
+
+// The icon of a window or of the application: one picture in one or more sizes, smallest
+// first, so that a task bar or a switcher takes the size it shows instead of scaling one.
+struct IconImage {
+  std::span<const IconPicture> sizes;
 };
 
 class NativeWindow;

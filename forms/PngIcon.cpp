@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -35,32 +36,48 @@ std::uint32_t Unpremultiply(std::uint32_t argb) {
   return (alpha << 24) | channel(16) | channel(8) | channel(0);
 }
 
-}  // namespace
-
-PngIcon::PngIcon(std::span<const unsigned char> png) {
+// The pixels of one PNG, or none when the bytes are no readable PNG.
+std::vector<std::uint32_t> Decode(std::span<const unsigned char> png, int& width, int& height) {
+  std::vector<std::uint32_t> pixels;
   if (png.empty()) {
-    return;
+    return pixels;
   }
   Reader reader{png};
   cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ReadChunk, &reader);
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
     // Every PNG arrives as ARGB32 or RGB24; both are 32-bit pixels, alpha in the top byte.
     const bool has_alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
+    width = cairo_image_surface_get_width(surface);
+    height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
       const auto* row =
           reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = 0; x < width; ++x) {
-        pixels_.push_back(has_alpha ? Unpremultiply(row[x]) : (row[x] | 0xFF000000u));
+        pixels.push_back(has_alpha ? Unpremultiply(row[x]) : (row[x] | 0xFF000000u));
       }
     }
-    image_ = {.width = width, .height = height, .argb = pixels_};
   }
   cairo_surface_destroy(surface);
+  return pixels;
+}
+
+}  // namespace
+
+PngIcon::PngIcon(std::initializer_list<std::span<const unsigned char>> pngs) {
+  pixels_.reserve(pngs.size());
+  for (const auto png : pngs) {
+    int width = 0;
+    int height = 0;
+    auto pixels = Decode(png, width, height);
+    if (!pixels.empty()) {
+      pixels_.push_back(std::move(pixels));
+      sizes_.push_back({.width = width, .height = height, .argb = pixels_.back()});
+    }
+  }
+  image_.sizes = sizes_;
 }
 
 }  // namespace forms

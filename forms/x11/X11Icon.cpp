@@ -5,20 +5,24 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 
 #include "forms/x11/X11Connection.h"
 
 namespace forms {
 namespace {
 
-bool Valid(const IconImage& icon) {
+// The size window managers that read only WM_HINTS usually show.
+constexpr int kLegacySide = 32;
+
+bool Valid(const IconPicture& icon) {
   return icon.width > 0 && icon.height > 0 &&
          icon.argb.size() == static_cast<std::size_t>(icon.width) * icon.height;
 }
 
 // The icon's colours on a pixmap of the root window's depth; none if the root is not the
 // 24-bit kind whose pixels are the RGB bits themselves.
-Pixmap MakePicture(const X11Connection& connection, const IconImage& icon) {
+Pixmap MakePicture(const X11Connection& connection, const IconPicture& icon) {
   ::Display* display = connection.Handle();
   const int screen = connection.ScreenNumber();
   if (DefaultDepth(display, screen) != 24 ||
@@ -48,7 +52,7 @@ Pixmap MakePicture(const X11Connection& connection, const IconImage& icon) {
 }
 
 // Opaque where alpha is at least one half.
-Pixmap MakeMask(const X11Connection& connection, const IconImage& icon) {
+Pixmap MakeMask(const X11Connection& connection, const IconPicture& icon) {
   const int row_bytes = (icon.width + 7) / 8;
   std::vector<char> bits(static_cast<std::size_t>(row_bytes) * icon.height, 0);
   for (int y = 0; y < icon.height; ++y) {
@@ -68,18 +72,27 @@ Pixmap MakeMask(const X11Connection& connection, const IconImage& icon) {
 
 X11Icon::X11Icon(const X11Connection& connection, const IconImage& icon)
     : display_(connection.Handle()), net_wm_icon_(connection.Atoms().net_wm_icon) {
-  if (!Valid(icon)) {
+  const IconPicture* legacy = nullptr;
+  for (const IconPicture& size : icon.sizes) {
+    if (!Valid(size)) {
+      continue;
+    }
+    cardinals_.push_back(size.width);
+    cardinals_.push_back(size.height);
+    for (const std::uint32_t pixel : size.argb) {
+      cardinals_.push_back(static_cast<long>(pixel));
+    }
+    if (legacy == nullptr ||
+        std::abs(size.width - kLegacySide) < std::abs(legacy->width - kLegacySide)) {
+      legacy = &size;
+    }
+  }
+  if (legacy == nullptr) {
     return;
   }
-  cardinals_.reserve(2 + icon.argb.size());
-  cardinals_.push_back(icon.width);
-  cardinals_.push_back(icon.height);
-  for (const std::uint32_t pixel : icon.argb) {
-    cardinals_.push_back(static_cast<long>(pixel));
-  }
-  picture_ = MakePicture(connection, icon);
+  picture_ = MakePicture(connection, *legacy);
   if (picture_ != 0) {
-    mask_ = MakeMask(connection, icon);
+    mask_ = MakeMask(connection, *legacy);
   }
 }
 

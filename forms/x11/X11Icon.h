@@ -1,6 +1,7 @@
 #pragma once
-// An icon in the two forms window managers read: the _NET_WM_ICON cardinals, and a pixmap
-// with a one-bit mask for the icon fields of WM_HINTS, which older ones still use.
+// An icon in the two forms window managers read: the _NET_WM_ICON cardinals, every size one
+// after the other, and a pixmap with a one-bit mask for the icon fields of WM_HINTS, which
+// older ones still use, of the size nearest to their usual 32 pixels.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,7 +21,8 @@ class X11Icon {
   X11Icon(const X11Icon&) = delete;
   X11Icon& operator=(const X11Icon&) = delete;
 
-  // Width, height, then the pixels as non-premultiplied ARGB, rows top to bottom.
+  // For each size: width, height, then the pixels as non-premultiplied ARGB, rows top to
+  // bottom.
   const std::vector<long>& Cardinals() const { return cardinals_; }
   Pixmap Picture() const { return picture_; }
   Pixmap Mask() const { return mask_; }

@@ -343,6 +343,18 @@ TEST_P(EmbeddedIcon, Is32By32InAtMost16ColoursWithTransparency) {
   EXPECT_TRUE(icon.has_transparency);
 }
 
+// The window icon in its other sizes: square, of its size, with a transparent surround.
+TEST(Assets, GlobeInEverySize) {
+  for (const int side : {16, 24, 48, 64}) {
+    const std::string name = "globe_" + std::to_string(side) + ".png";
+    SCOPED_TRACE(name);
+    Icon icon;
+    ASSERT_TRUE(ReadIcon(assets::Find(name), icon)) << name << " is missing or broken";
+    EXPECT_EQ(icon.size, (Size{side, side}));
+    EXPECT_TRUE(icon.has_transparency);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Assets, EmbeddedIcon, testing::Values("book.png", "globe.png"),
                          [](const testing::TestParamInfo<const char*>& param_info) {
                            std::string name = param_info.param;

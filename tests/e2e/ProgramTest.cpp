@@ -92,8 +92,22 @@ std::vector<Image> HeadlessTitleScreens() {
   return frames;
 }
 
-std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
-  return {values.begin(), values.end()};
+// The sides of the square pictures in a _NET_WM_ICON value, in order; a size that is not
+// square or runs past the end gives -1 and stops the list.
+std::vector<int> IconSizes(const std::vector<long>& icon) {
+  std::vector<int> sides;
+  for (std::size_t at = 0; at + 2 <= icon.size();) {
+    const long width = icon[at];
+    const long height = icon[at + 1];
+    const auto pixels = static_cast<std::size_t>(width * height);
+    if (width != height || width <= 0 || at + 2 + pixels > icon.size()) {
+      sides.push_back(-1);
+      break;
+    }
+    sides.push_back(static_cast<int>(width));
+    at += 2 + pixels;
+  }
+  return sides;
 }
 
 TEST(Program, TitleScreenWindowForWindowManagers) {
@@ -117,10 +131,24 @@ TEST(Program, TitleScreenWindowForWindowManagers) {
   EXPECT_EQ((forms::Size{size->min_width, size->min_height}), kTitleScreen);
   EXPECT_EQ((forms::Size{size->max_width, size->max_height}), kTitleScreen);
 
-  // The globe as the window icon, the book on the leader that stands for the program.
+  // The globe as the window icon in five sizes, the book on the leader that stands for the
+  // program.
   const auto icon = x.Longs(w, "_NET_WM_ICON");
-  ASSERT_EQ(icon.size(), 1026U);
-  EXPECT_EQ(Low32({icon.begin(), icon.begin() + 2}), (std::vector<std::uint32_t>{32, 32}));
+  EXPECT_EQ(IconSizes(icon), (std::vector<int>{16, 24, 32, 48, 64}));
+  // Window managers that read only WM_HINTS get the 32-pixel one.
+  const auto hints = x.WmHints(w);
+  ASSERT_TRUE(hints.has_value());
+  ASSERT_NE(hints->flags & IconPixmapHint, 0);
+  ::Window root = 0;
+  int left = 0;
+  int top = 0;
+  unsigned side[2] = {};
+  unsigned border = 0;
+  unsigned depth = 0;
+  ASSERT_TRUE(XGetGeometry(x.Handle(), hints->icon_pixmap, &root, &left, &top, &side[0], &side[1],
+                           &border, &depth));
+  EXPECT_EQ(side[0], 32U);
+  EXPECT_EQ(side[1], 32U);
   const auto leader = x.Longs(w, "WM_CLIENT_LEADER");
   ASSERT_EQ(leader.size(), 1U);
   const auto leader_window = static_cast<::Window>(leader[0]);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "assets/Assets.h"
 #include "forms/Colors.h"
@@ -73,18 +74,19 @@ TEST_F(Layout, PicturesAreDrawnAtTheSizesOfTheirBoxes) {
   EXPECT_FALSE(Form3->Image4->Turned());
 }
 
-TEST(PngIcon, DecodesTheIconsAndRefusesBrokenBytes) {
-  for (const char* name : {"book.png", "globe.png"}) {
-    SCOPED_TRACE(name);
-    const forms::PngIcon icon(assets::Find(name));
-    ASSERT_NE(icon.Image(), nullptr);
-    EXPECT_EQ(icon.Image()->width, 32);
-    EXPECT_EQ(icon.Image()->height, 32);
-    ASSERT_EQ(icon.Image()->argb.size(), 32U * 32U);
-  }
+TEST(PngIcon, DecodesEverySizeAndLeavesOutBrokenBytes) {
   const unsigned char garbage[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
-  EXPECT_EQ(forms::PngIcon(garbage).Image(), nullptr);
-  EXPECT_EQ(forms::PngIcon({}).Image(), nullptr);
+  const forms::PngIcon icon({assets::Find("globe_16.png"), garbage, assets::Find("globe.png"), {}});
+  ASSERT_NE(icon.Image(), nullptr);
+  const auto sizes = icon.Image()->sizes;
+  ASSERT_EQ(sizes.size(), 2U);
+  for (const auto& [size, picture] : {std::pair{16, sizes[0]}, std::pair{32, sizes[1]}}) {
+    EXPECT_EQ(picture.width, size);
+    EXPECT_EQ(picture.height, size);
+    EXPECT_EQ(picture.argb.size(), static_cast<std::size_t>(size * size));
+  }
+  EXPECT_EQ(forms::PngIcon({garbage}).Image(), nullptr);
+  EXPECT_EQ(forms::PngIcon({{}}).Image(), nullptr);
 }
 
 }  // namespace

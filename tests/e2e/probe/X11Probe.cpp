@@ -85,8 +85,10 @@ class Probe {
       : display_(display),
         window_pixels_(probe::IconPixels(probe::IconShape::Disc)),
         application_pixels_(probe::IconPixels(probe::IconShape::Square)),
-        window_icon_{probe::kIconSide, probe::kIconSide, window_pixels_},
-        application_icon_{probe::kIconSide, probe::kIconSide, application_pixels_} {
+        window_picture_{probe::kIconSide, probe::kIconSide, window_pixels_},
+        application_picture_{probe::kIconSide, probe::kIconSide, application_pixels_},
+        window_icon_{{&window_picture_, 1}},
+        application_icon_{{&application_picture_, 1}} {
     display_.SetApplication(probe::kApplicationTitle, &application_icon_);
   }
 
@@ -257,6 +259,8 @@ class Probe {
   forms::X11Display& display_;
   std::vector<std::uint32_t> window_pixels_;
   std::vector<std::uint32_t> application_pixels_;
+  forms::IconPicture window_picture_;
+  forms::IconPicture application_picture_;
   forms::IconImage window_icon_;
   forms::IconImage application_icon_;
   std::unique_ptr<ProbeWindow> main_;
