@@ -52,24 +52,57 @@ void OnIoErrorExit(::Display* display, void* /*unused*/) {
 }
 #endif
 
-// The pixels are 32-bit xRGB words, so the windows need a 24-bit true-colour visual whose
-// images take 32 bits a pixel.
-Visual* FindTrueColorVisual(::Display* display) {
-  XVisualInfo info;
-  if (XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &info) == 0) {
-    return nullptr;
-  }
-  if (info.red_mask != 0xFF0000 || info.green_mask != 0xFF00 || info.blue_mask != 0xFF) {
-    return nullptr;
-  }
+// The renderer's pixels are 32-bit xRGB words; a 24-bit true-colour visual that takes them
+// as they are is used wherever the server has one, so that nothing is converted. Else the
+// screen's own visual, or another of at least 15 bits, if it is true-colour: the backend
+// converts the presented pixels. Fewer bits (8-bit colour maps) cannot show the pictures.
+struct WindowVisual {
+  Visual* visual = nullptr;
+  int depth = 0;
+};
+
+int ImageBitsPerPixel(::Display* display, int depth) {
   int count = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-  bool fits = false;
+  int bits = 0;
   for (int i = 0; i < count; ++i) {
-    fits |= formats[i].depth == 24 && formats[i].bits_per_pixel == 32;
+    if (formats[i].depth == depth) {
+      bits = formats[i].bits_per_pixel;
+    }
   }
   XFree(formats);
-  return fits ? info.visual : nullptr;
+  return bits;
+}
+
+WindowVisual FindTrueColorVisual(::Display* display) {
+  const int screen = DefaultScreen(display);
+  XVisualInfo info;
+  if (XMatchVisualInfo(display, screen, 24, TrueColor, &info) != 0 && info.red_mask == 0xFF0000 &&
+      info.green_mask == 0xFF00 && info.blue_mask == 0xFF && ImageBitsPerPixel(display, 24) == 32) {
+    return {info.visual, 24};
+  }
+  XVisualInfo wanted{};
+  wanted.screen = screen;
+  wanted.c_class = TrueColor;
+  int count = 0;
+  XVisualInfo* visuals =
+      XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &wanted, &count);
+  WindowVisual found;
+  for (int i = 0; i < count; ++i) {
+    // Depth 32 is the compositor's visual with alpha, not a colour depth of the screen.
+    const int depth = visuals[i].depth;
+    if (depth < 15 || depth > 30) {
+      continue;
+    }
+    if (found.visual == nullptr || visuals[i].visual == DefaultVisual(display, screen) ||
+        (depth > found.depth && found.visual != DefaultVisual(display, screen))) {
+      found = {visuals[i].visual, depth};
+    }
+  }
+  if (visuals != nullptr) {
+    XFree(visuals);
+  }
+  return found;
 }
 
 ::Cursor LoadCursor(::Display* display, Cursor cursor) {
@@ -102,20 +135,22 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
 #ifdef VERBQUIZ_HAVE_XSETIOERROREXITHANDLER
   XSetIOErrorExitHandler(display, OnIoErrorExit, nullptr);
 #endif
-  Visual* visual = FindTrueColorVisual(display);
-  if (visual == nullptr) {
-    error = "the X display \"" + name + "\" has no 24-bit true-colour visual";
+  const WindowVisual visual = FindTrueColorVisual(display);
+  if (visual.visual == nullptr) {
+    error = "the X display \"" + name + "\" has no true-colour visual of 15 to 30 bits";
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::unique_ptr<X11Connection>(new X11Connection(display, visual));
+  return std::unique_ptr<X11Connection>(new X11Connection(display, visual.visual, visual.depth));
 }
 
-X11Connection::X11Connection(::Display* display, Visual* visual)
+X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
     : display_(display),
       screen_(DefaultScreen(display)),
       root_(RootWindow(display, screen_)),
       visual_(visual),
+      depth_(depth),
+      bits_per_pixel_(ImageBitsPerPixel(display, depth)),
       colormap_(visual == DefaultVisual(display, screen_)
                     ? DefaultColormap(display, screen_)
                     : XCreateColormap(display, root_, visual, AllocNone)),

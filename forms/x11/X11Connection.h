@@ -25,8 +25,8 @@ class X11Window;
 class X11Connection {
  public:
   // Connects to the server DISPLAY names. Null, with `error` set to a one-line message naming
-  // the display, when DISPLAY is unset, the server cannot be reached, or it has no 24-bit
-  // true-colour visual to show the library's pixels.
+  // the display, when DISPLAY is unset, the server cannot be reached, or it has no
+  // true-colour visual of 15 bits or more to show the library's pixels.
   static std::unique_ptr<X11Connection> Open(std::string& error);
   ~X11Connection();
   X11Connection(const X11Connection&) = delete;
@@ -35,7 +35,9 @@ class X11Connection {
   ::Display* Handle() const { return display_; }
   ::Window Root() const { return root_; }
   int ScreenNumber() const { return screen_; }
-  Visual* TrueColorVisual() const { return visual_; }
+  Visual* TrueColorVisual() const { return visual_; }   // the visual of every form window
+  int Depth() const { return depth_; }                  // its depth
+  int BitsPerPixel() const { return bits_per_pixel_; }  // in images of that depth
   Colormap ColorMap() const { return colormap_; }
   const X11Atoms& Atoms() const { return atoms_; }
   bool ShmOffered() const { return shm_offered_; }
@@ -76,13 +78,15 @@ class X11Connection {
   std::vector<X11Window*> Windows() const;
 
  private:
-  X11Connection(::Display* display, Visual* visual);
+  X11Connection(::Display* display, Visual* visual, int depth);
   void CreateLeader();
 
   ::Display* display_;
   int screen_;
   ::Window root_;
   Visual* visual_;
+  int depth_;
+  int bits_per_pixel_;
   Colormap colormap_;
   X11Atoms atoms_;
   bool shm_offered_ = false;

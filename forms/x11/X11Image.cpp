@@ -12,8 +12,6 @@
 namespace forms {
 namespace {
 
-constexpr int kDepth = 24;
-
 int NativeByteOrder() {
   return std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 }
@@ -29,9 +27,12 @@ bool ServerAttached(int segment_id) {
 }  // namespace
 
 X11Image::X11Image(const X11Connection& connection, Size size)
-    : display_(connection.Handle()), visual_(connection.TrueColorVisual()) {
+    : display_(connection.Handle()),
+      visual_(connection.TrueColorVisual()),
+      depth_(connection.Depth()),
+      format_(*visual_, connection.BitsPerPixel()) {
   if (!connection.ShmOffered() || !AttachShared(size)) {
-    WrapSurface(size);
+    CreateUnshared(size);
   }
 }
 
@@ -45,21 +46,25 @@ X11Image::~X11Image() {
     XSync(display_, False);  // the server lets go of the segment before it disappears
     shmdt(segment_.shmaddr);
   }
-  image_->data = nullptr;  // the pixels belong to cairo or to the segment, not to Xlib
+  image_->data = nullptr;  // the pixels belong to cairo, the segment or converted_, not to Xlib
   XDestroyImage(image_);
 }
 
 bool X11Image::AttachShared(Size size) {
-  image_ = XShmCreateImage(display_, visual_, kDepth, ZPixmap, nullptr, &segment_,
-                           static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+  image_ =
+      XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_,
+                      static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
   if (image_ == nullptr) {
     return false;
   }
-  const bool cairo_layout =
-      image_->bits_per_pixel == 32 && image_->byte_order == NativeByteOrder() &&
-      image_->bytes_per_line == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, size.width);
+  // Painted in place when the format is the surface's, converted into otherwise.
+  const bool usable =
+      image_->byte_order == NativeByteOrder() &&
+      (!format_.Direct() ||
+       (image_->bits_per_pixel == 32 &&
+        image_->bytes_per_line == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, size.width)));
   const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * size.height;
-  segment_.shmid = cairo_layout ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
+  segment_.shmid = usable ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
   if (segment_.shmid < 0) {
     XDestroyImage(image_);
     image_ = nullptr;
@@ -84,18 +89,30 @@ bool X11Image::AttachShared(Size size) {
   }
   image_->data = segment_.shmaddr;
   shared_ = true;
-  surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image_->data),
-                                                 CAIRO_FORMAT_RGB24, size.width, size.height,
-                                                 image_->bytes_per_line);
+  surface_ = format_.Direct()
+                 ? cairo_image_surface_create_for_data(
+                       reinterpret_cast<unsigned char*>(image_->data), CAIRO_FORMAT_RGB24,
+                       size.width, size.height, image_->bytes_per_line)
+                 : cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
   return true;
 }
 
-void X11Image::WrapSurface(Size size) {
+void X11Image::CreateUnshared(Size size) {
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
-  image_ = XCreateImage(display_, visual_, kDepth, ZPixmap, 0,
-                        reinterpret_cast<char*>(cairo_image_surface_get_data(surface_)),
-                        static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 32,
-                        cairo_image_surface_get_stride(surface_));
+  const auto width = static_cast<unsigned>(size.width);
+  const auto height = static_cast<unsigned>(size.height);
+  if (format_.Direct()) {
+    image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                          reinterpret_cast<char*>(cairo_image_surface_get_data(surface_)), width,
+                          height, 32, cairo_image_surface_get_stride(surface_));
+  } else {
+    image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                          width, height, 32, 0);
+    if (image_ != nullptr) {
+      converted_.resize(static_cast<std::size_t>(image_->bytes_per_line) * height);
+      image_->data = converted_.data();
+    }
+  }
   // The pixels are in this machine's order; Xlib swaps them for a server of the other kind.
   if (image_ != nullptr) {
     image_->byte_order = NativeByteOrder();
@@ -109,6 +126,10 @@ void X11Image::Put(Drawable drawable, GC gc, Rect area) const {
   const Rect clipped = area.Intersect({0, 0, image_->width, image_->height});
   if (clipped.Empty()) {
     return;
+  }
+  if (!format_.Direct()) {
+    format_.Convert(cairo_image_surface_get_data(surface_),
+                    cairo_image_surface_get_stride(surface_), *image_, clipped);
   }
   const auto width = static_cast<unsigned>(clipped.width);
   const auto height = static_cast<unsigned>(clipped.height);

@@ -1,14 +1,19 @@
 #pragma once
 // The pixels of one window: a cairo RGB24 image surface the library paints into, and the
 // XImage that sends rectangles of it to the window. Where the server can attach our memory
-// (MIT-SHM, same machine), both share one segment and a copy costs no transfer; otherwise
-// the XImage wraps the surface's own memory and XPutImage sends the pixels.
+// (MIT-SHM, same machine) the XImage lives in a shared segment and a copy costs no transfer;
+// otherwise XPutImage sends the pixels. On a 24-bit visual the two are one buffer; on any
+// other depth the XImage holds the window's format and each presented rectangle is
+// converted into it first.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <cairo.h>
 
+#include <vector>
+
 #include "forms/Geometry.h"
+#include "forms/x11/X11PixelFormat.h"
 
 namespace forms {
 
@@ -29,13 +34,16 @@ class X11Image {
 
  private:
   bool AttachShared(Size size);
-  void WrapSurface(Size size);
+  void CreateUnshared(Size size);
 
   ::Display* display_;
   Visual* visual_;
+  int depth_;
+  X11PixelFormat format_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
+  std::vector<char> converted_;  // the unshared XImage's pixels when they are not the surface's
   cairo_surface_t* surface_ = nullptr;
 };
 

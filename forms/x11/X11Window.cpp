@@ -75,7 +75,7 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
   const Point at = popup ? Point{} : position_.value_or(Point{});
   window_ = XCreateWindow(display_, connection.Root(), at.x, at.y,
                           static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height),
-                          0, 24, InputOutput, connection.TrueColorVisual(),
+                          0, connection.Depth(), InputOutput, connection.TrueColorVisual(),
                           CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity |
                               CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor,
                           &attributes);

@@ -291,6 +291,14 @@ TEST(Program, WithoutADisplayOneLineAndStatusOne) {
   EXPECT_EQ(program.Stderr(), "verb-quiz: cannot open X display: DISPLAY is not set\n");
 }
 
+TEST(Program, OnAnEightBitDisplayOneLineAndStatusOne) {
+  Xvfb xvfb(8);
+  Process program({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb.Name()}});
+  EXPECT_EQ(program.WaitExit(kPatience), 1);
+  EXPECT_EQ(program.Stderr(), "verb-quiz: the X display \"" + xvfb.Name() +
+                                  "\" has no true-colour visual of 15 to 30 bits\n");
+}
+
 TEST(Program, ServerThatDiesEndsTheProgramAtOnce) {
   ProgramSession session;
   ASSERT_NE(session.window, 0U) << session.program.Stderr();

@@ -1,11 +1,13 @@
 // The whole program in a real X server under a window manager, driven by real pointer input:
 // it waits for the start link, takes two attempts (all correct, then nothing chosen), and
 // leaves through "Выход". What is on screen is read by comparing screenshots with headless
-// renders of the same screens, which share the program's renderer pixel for pixel.
+// renders of the same screens, which share the program's renderer pixel for pixel. The same
+// on displays of 16 and 30 bits, where the renders are compared at the bits the screen keeps.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -43,9 +45,15 @@ forms::Point Center(const forms::Rect& r) {
 
 // ---- What the screens look like, rendered headless in this process
 
+// A display depth and the red, green and blue bits its pixels keep.
+struct Depth {
+  int depth;
+  std::array<int, 3> bits;
+};
+
 class References {
  public:
-  References() {
+  explicit References(std::array<int, 3> bits) : bits_(bits) {
     app_.SetPictureSource(&assets::Find);
     title_ = forms::Create<TForm1>(app_);
     instructions_ = forms::Create<TForm3>(app_);
@@ -111,9 +119,11 @@ class References {
         image.SetPixel(x, y, (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
       }
     }
+    image.KeepTopBits(bits_);
     return image;
   }
 
+  std::array<int, 3> bits_;
   forms::HeadlessDisplay display_;
   forms::Application app_{display_};
   forms::Driver driver_{display_, app_};
@@ -129,8 +139,9 @@ class References {
 
 class Session {
  public:
-  Session()
-      : wm_(e2e::WindowManager::Kind::Openbox, xvfb_.Name()),
+  explicit Session(int depth)
+      : xvfb_(depth),
+        wm_(e2e::WindowManager::Kind::Openbox, xvfb_.Name()),
         program_({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb_.Name()}}),
         x_(std::make_unique<e2e::XClient>(xvfb_.Name())) {}
   ~Session() { x_.reset(); }  // before the server goes
@@ -243,9 +254,12 @@ void AnswerAll(Session& session, References& refs, ::Window screen, bool correct
   EXPECT_EQ(std::unique(asked.begin(), asked.end()), asked.end()) << "a question came twice";
 }
 
-TEST(ProgramFlow, TwoAttemptsThenExit) {
-  References refs;
-  Session session;
+class ProgramFlow : public testing::TestWithParam<Depth> {};
+
+TEST_P(ProgramFlow, TwoAttemptsThenExit) {
+  References refs(GetParam().bits);
+  Session session(GetParam().depth);
+  ASSERT_EQ(session.X().ChannelBits(), GetParam().bits);
   const ::Window title = session.WaitForScreen(kTitleSize);
   ASSERT_NE(title, 0U);
   const TForm1& title_layout = refs.Title();
@@ -289,5 +303,12 @@ TEST(ProgramFlow, TwoAttemptsThenExit) {
   EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
   EXPECT_EQ(session.Program().Stderr(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, ProgramFlow,
+                         testing::Values(Depth{24, {8, 8, 8}}, Depth{16, {5, 6, 5}},
+                                         Depth{30, {10, 10, 10}}),
+                         [](const testing::TestParamInfo<Depth>& param) {
+                           return std::to_string(param.param.depth) + "Bits";
+                         });
 
 }  // namespace

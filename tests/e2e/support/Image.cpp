@@ -75,6 +75,32 @@ void Image::SetPixel(int x, int y, std::uint32_t rgb) {
   cairo_surface_mark_dirty(surface_);
 }
 
+void Image::KeepTopBits(std::array<int, 3> bits) {
+  if (surface_ == nullptr || (bits[0] >= 8 && bits[1] >= 8 && bits[2] >= 8)) {
+    return;
+  }
+  const auto keep = [](std::uint32_t value, int kept) {
+    if (kept >= 8) {
+      return value;
+    }
+    const std::uint32_t top = value >> (8 - kept);
+    std::uint32_t wide = 0;
+    for (int shift = 8 - kept; shift > -kept; shift -= kept) {
+      wide |= shift >= 0 ? top << shift : top >> -shift;
+    }
+    return wide & 0xFF;
+  };
+  const forms::Size size = Size();
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const std::uint32_t rgb = Pixel(x, y);
+      SetPixel(x, y,
+               (keep(rgb >> 16 & 0xFF, bits[0]) << 16) | (keep(rgb >> 8 & 0xFF, bits[1]) << 8) |
+                   keep(rgb & 0xFF, bits[2]));
+    }
+  }
+}
+
 bool Image::WritePng(const std::string& path) const {
   return surface_ != nullptr &&
          cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ class Image {
   void SetPixel(int x, int y, std::uint32_t rgb);
   cairo_surface_t* Surface() const { return surface_; }
   bool WritePng(const std::string& path) const;
+  // Each channel keeps its top `bits` (red, green, blue; 8 or more keeps all) and repeats
+  // them below: the pixels as a screen of fewer bits shows them, white still white.
+  void KeepTopBits(std::array<int, 3> bits);
 
   // How many pixels differ; images of different sizes differ everywhere. Pixels inside
   // `ignore` are not compared.

@@ -5,6 +5,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
+#include <bit>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,6 +13,16 @@
 
 namespace e2e {
 namespace {
+
+// One channel of a pixel of the screen's visual as 8 bits, as Image::KeepTopBits shows it.
+std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) {
+    return 0;
+  }
+  const int bits = std::popcount(mask);
+  const auto value = static_cast<std::uint32_t>((pixel & mask) >> std::countr_zero(mask));
+  return bits >= 8 ? value >> (bits - 8) : value << (8 - bits);
+}
 
 int IgnoreError(::Display* /*display*/, XErrorEvent* /*event*/) {
   return 0;
@@ -281,14 +292,26 @@ Image XClient::Screenshot(forms::Rect area) const {
   if (shot == nullptr) {
     return {};
   }
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
   Image image({area.width, area.height});
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
-      image.SetPixel(x, y, static_cast<std::uint32_t>(XGetPixel(shot, x, y)));
+      const unsigned long pixel = XGetPixel(shot, x, y);
+      image.SetPixel(x, y,
+                     (Channel(pixel, visual->red_mask) << 16) |
+                         (Channel(pixel, visual->green_mask) << 8) |
+                         Channel(pixel, visual->blue_mask));
     }
   }
   XDestroyImage(shot);
+  image.KeepTopBits(ChannelBits());
   return image;
+}
+
+std::array<int, 3> XClient::ChannelBits() const {
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  return {std::popcount(visual->red_mask), std::popcount(visual->green_mask),
+          std::popcount(visual->blue_mask)};
 }
 
 void XClient::MovePointer(int x, int y) const {

@@ -18,6 +18,7 @@
 #include <X11/Xutil.h>
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -80,7 +81,10 @@ class XClient {
   std::string CursorName() const;
 
   // ---- Pixels
-  Image Screenshot(forms::Rect area) const;  // of the screen as shown; area in root coordinates
+  // Of the screen as shown, area in root coordinates, as 8-bit channels whatever the depth
+  // (Image::KeepTopBits with ChannelBits).
+  Image Screenshot(forms::Rect area) const;
+  std::array<int, 3> ChannelBits() const;  // red, green and blue bits of the screen's pixels
 
   // ---- Input, as a user gives it (XTest), and requests as a window manager sends them.
   void MovePointer(int x, int y) const;  // root coordinates

@@ -37,17 +37,17 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(int depth) {
   std::array<int, 2> ready{};
   if (pipe(ready.data()) != 0) {
     throw std::runtime_error("pipe failed");
   }
   fcntl(ready[0], F_SETFD, FD_CLOEXEC);
   // The write end stays open across exec: Xvfb writes the display number into it.
-  server_ = std::make_unique<Process>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                               std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
-                               "-nolisten", "tcp", "-noreset"});
+  server_ = std::make_unique<Process>(std::vector<std::string>{
+      "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+      std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x" + std::to_string(depth),
+      "-nolisten", "tcp", "-noreset"});
   close(ready[1]);
   const std::string number = ReadDisplayNumber(ready[0]);
   close(ready[0]);
