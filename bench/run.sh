@@ -74,36 +74,16 @@ trap Cleanup EXIT
 
 # ---- Build -----------------------------------------------------------------------------------
 
-# Sets `helpers` (where bench_floor and bench_watch are) and `program` (empty if none).
+# Sets `helpers` (where bench_floor and bench_watch are) and `program`.
 Build() {
   helpers=$build/bench
-  program=${BENCH_PROGRAM:-}
+  program=${BENCH_PROGRAM:-$build/app/verb-quiz}
   Progress "building in $build"
-  if cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1; then
-    cmake --build "$build" -j "$(nproc)" --target bench_floor bench_watch >"$work/build.log" 2>&1 ||
-      { cat "$work/build.log" >&2; exit 1; }
-    local targets
-    targets=$(cmake --build "$build" --target help 2>/dev/null)
-    if [ -z "$program" ] && grep -qw verb-quiz <<<"$targets"; then
-      if cmake --build "$build" -j "$(nproc)" --target verb-quiz >>"$work/build.log" 2>&1; then
-        program=$build/app/verb-quiz
-      else
-        Note "the quiz does not build at the moment (see $build): floor alone"
-      fi
-    fi
-  else
-    Note "the tree does not configure at the moment: floor built alone"
-    helpers=$build/bench-alone
-    cmake -S "$repo/bench" -B "$helpers" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 &&
-      cmake --build "$helpers" -j "$(nproc)" >"$work/build.log" 2>&1 ||
-      { cat "$work/configure.log" "$work/build.log" >&2; exit 1; }
-  fi
-  if [ -n "$program" ] && [ ! -x "$program" ]; then
-    Note "no quiz binary at $program: floor alone"
-    program=""
-  fi
-  [ -z "$program" ] && [ ! -s "$work/notes" ] &&
-    Note "the quiz (app/verb-quiz) is not built yet: the table shows the floor alone"
+  { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 &&
+    cmake --build "$build" -j "$(nproc)" --target bench_floor bench_watch verb-quiz \
+      >"$work/build.log" 2>&1; } ||
+    { cat "$work/configure.log" "$work/build.log" >&2; exit 1; }
+  [ -x "$program" ] || { echo "bench: no quiz binary at $program" >&2; exit 1; }
   floor=$helpers/bench_floor
   watch=$helpers/bench_watch
 }

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # cpack builds a Debian package with the program's files, its metadata and its dependencies.
 # The package stays in OUT_DIR for the install test.
-#   check-deb.sh BUILD_DIR OUT_DIR EXPECTED_FILES PROGRAM_IN_BUILD(0|1)
+#   check-deb.sh BUILD_DIR OUT_DIR EXPECTED_FILES
 set -euo pipefail
-build_dir=$1 out_dir=$2 expected=$3 has_program=$4
+build_dir=$1 out_dir=$2 expected=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-[ "$has_program" = 1 ] || fail "this build has no verb-quiz program, so there is nothing to package"
 
 rm -rf "$out_dir"
 mkdir -p "$out_dir"

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install puts exactly the program's files where a desktop looks for them.
-#   check-install.sh BUILD_DIR EXPECTED_FILES PROGRAM_IN_BUILD(0|1)
+#   check-install.sh BUILD_DIR EXPECTED_FILES
 set -euo pipefail
-build_dir=$1 expected=$2 has_program=$3
-
-if [ "$has_program" != 1 ]; then
-  echo "FAIL: this build has no verb-quiz program, so there is nothing to install" >&2
-  exit 1
-fi
+build_dir=$1 expected=$2
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
