@@ -21,6 +21,7 @@ enum class Kind : std::uint8_t {
 };
 
 // The family of a control kind; the client area is a container, the other kinds none.
+// NOLINTBEGIN(bugprone-branch-clone): one case per kind, from the list; kinds share families
 constexpr Family FamilyOf(Kind kind) {
   switch (kind) {
 #define FORMS_KIND_FAMILY(name, family, own) \
@@ -32,6 +33,7 @@ constexpr Family FamilyOf(Kind kind) {
       return Family::Container;
   }
 }
+// NOLINTEND(bugprone-branch-clone)
 
 constexpr bool IsControlKind(Kind kind) {
   return kind < Kind::Timer;
