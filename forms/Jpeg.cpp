@@ -53,8 +53,7 @@ constexpr J_COLOR_SPACE kCairoLayout =
 // The decode proper. Only plain data lives across the setjmp. The surface is created once the
 // header is read and handed back through `out` at once, so that when a later error jumps back
 // the caller still holds it (and destroys it).
-bool Decode(std::span<const unsigned char> bytes, int scale_denom, cairo_surface_t** out,
-            char* error) {
+bool Decode(std::span<const unsigned char> bytes, int eighths, cairo_surface_t** out, char* error) {
   jpeg_decompress_struct info{};
   ErrorManager manager{};
   InstallErrorManager(info, manager);
@@ -72,8 +71,8 @@ bool Decode(std::span<const unsigned char> bytes, int scale_denom, cairo_surface
     return false;
   }
   info.out_color_space = kCairoLayout;
-  info.scale_num = 1;
-  info.scale_denom = static_cast<unsigned int>(scale_denom);
+  info.scale_num = static_cast<unsigned int>(eighths);
+  info.scale_denom = 8;
   jpeg_start_decompress(&info);
   *out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(info.output_width),
                                     static_cast<int>(info.output_height));
@@ -116,7 +115,7 @@ std::optional<Size> ReadJpegSize(std::span<const unsigned char> bytes) {
   return size;
 }
 
-JpegResult DecodeJpeg(std::span<const unsigned char> bytes, int scale_denom) {
+JpegResult DecodeJpeg(std::span<const unsigned char> bytes, int eighths) {
   JpegResult result;
   if (bytes.empty()) {
     result.error = "no data";
@@ -124,7 +123,7 @@ JpegResult DecodeJpeg(std::span<const unsigned char> bytes, int scale_denom) {
   }
   cairo_surface_t* surface = nullptr;
   char error[JMSG_LENGTH_MAX] = {};
-  if (Decode(bytes, scale_denom, &surface, error)) {
+  if (Decode(bytes, eighths, &surface, error)) {
     result.surface.reset(surface);
   } else {
     if (surface) {

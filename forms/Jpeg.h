@@ -19,7 +19,8 @@ struct JpegResult {
 // The picture's size from its header, or none if the header is unreadable.
 std::optional<Size> ReadJpegSize(std::span<const unsigned char> bytes);
 
-// Decodes at 1 / `scale_denom` of the full size (1, 2, 4 or 8), rounding up as libjpeg does.
-JpegResult DecodeJpeg(std::span<const unsigned char> bytes, int scale_denom = 1);
+// Decodes at `eighths` / 8 of the full size (1 to 8: libjpeg scales in its inverse DCT, which
+// costs less than decoding in full), rounding up as libjpeg does.
+JpegResult DecodeJpeg(std::span<const unsigned char> bytes, int eighths = 8);
 
 }  // namespace forms

@@ -18,7 +18,11 @@ SurfacePtr ScaleCopy(cairo_surface_t* source, Size drawn, bool turned) {
   cairo_scale(cairo, sx, sy);
   cairo_set_source_surface(cairo, source, 0, 0);
   cairo_pattern_t* pattern = cairo_get_source(cairo);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  // Where the decode brought the picture to less than twice the drawn size (all but pictures
+  // drawn at less than an eighth), bilinear sampling still reads every source pixel, at a
+  // tenth of the cost of cairo's default filter, which convolves.
+  const bool near = sx > 0.5 && sy > 0.5;
+  cairo_pattern_set_filter(pattern, near ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);  // no dark fringe at the edges
   cairo_paint(cairo);
   cairo_destroy(cairo);
@@ -28,15 +32,15 @@ SurfacePtr ScaleCopy(cairo_surface_t* source, Size drawn, bool turned) {
 
 }  // namespace
 
-int ReducedScale(Size picture, Size drawn) {
-  for (const int denom : {8, 4, 2}) {
-    const int width = (picture.width + denom - 1) / denom;
-    const int height = (picture.height + denom - 1) / denom;
+int ReducedEighths(Size picture, Size drawn) {
+  for (int eighths = 1; eighths < 8; ++eighths) {
+    const int width = (picture.width * eighths + 7) / 8;
+    const int height = (picture.height * eighths + 7) / 8;
     if (width >= drawn.width && height >= drawn.height) {
-      return denom;
+      return eighths;
     }
   }
-  return 1;
+  return 8;
 }
 
 PictureCache::Entry& PictureCache::Find(std::string_view name) {
@@ -70,16 +74,16 @@ cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turne
     return it->second.get();
   }
 
-  const int denom = ReducedScale(*entry.size, drawn);
-  auto decoded = entry.decoded.find(denom);
+  const int eighths = ReducedEighths(*entry.size, drawn);
+  auto decoded = entry.decoded.find(eighths);
   if (decoded == entry.decoded.end()) {
     ++decodes_;
-    JpegResult result = DecodeJpeg(entry.bytes, denom);
+    JpegResult result = DecodeJpeg(entry.bytes, eighths);
     if (!result.surface) {
       entry.failed = true;
       return nullptr;
     }
-    decoded = entry.decoded.emplace(denom, std::move(result.surface)).first;
+    decoded = entry.decoded.emplace(eighths, std::move(result.surface)).first;
   }
   ++scalings_;
   return entry.scaled.emplace(key, ScaleCopy(decoded->second.get(), drawn, turned))

@@ -2,8 +2,8 @@
 // The pictures of one application: each asset decoded once, when first drawn, and shared by
 // every control and form that shows it; a scaled copy made once per drawn size and turn.
 //
-// An asset is decoded at a reduced size (libjpeg's 1/2, 1/4, 1/8) when the drawn size is at
-// most half of the picture's, the smallest reduction that still covers the drawn size.
+// An asset is decoded at the smallest size of libjpeg's (1/8 to 8/8 of its own) that still
+// covers the drawn size, so that the scaling after it has little left to do.
 
 #include <map>
 #include <optional>
@@ -17,9 +17,9 @@
 
 namespace forms {
 
-// The libjpeg reduction (8, 4, 2 or 1) to decode `picture` at for drawing it at `drawn`: the
-// largest whose output still covers `drawn`.
-int ReducedScale(Size picture, Size drawn);
+// The eighths of its full size (1 to 8) to decode `picture` at for drawing it at `drawn`: the
+// fewest whose output still covers `drawn`.
+int ReducedEighths(Size picture, Size drawn);
 
 class PictureCache {
  public:
@@ -38,7 +38,7 @@ class PictureCache {
     std::span<const unsigned char> bytes;
     std::optional<Size> size;
     bool failed = false;
-    std::map<int, SurfacePtr> decoded;  // by scale denominator
+    std::map<int, SurfacePtr> decoded;  // by eighths of the full size
     std::map<std::tuple<int, int, bool>, SurfacePtr> scaled;
   };
   Entry& Find(std::string_view name);

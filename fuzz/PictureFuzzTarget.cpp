@@ -83,8 +83,8 @@ void CheckFit(Size picture, Size box) {
 }
 
 void CheckDecoder(std::span<const unsigned char> bytes, std::optional<Size> header) {
-  for (const int denom : {1, 2, 4, 8}) {
-    const forms::JpegResult result = forms::DecodeJpeg(bytes, denom);
+  for (const int eighths : {8, 4, 3, 1}) {
+    const forms::JpegResult result = forms::DecodeJpeg(bytes, eighths);
     if (!result.surface) {
       Require(!result.error.empty(), "a failed decode gives no reason");
       continue;
@@ -95,7 +95,7 @@ void CheckDecoder(std::span<const unsigned char> bytes, std::optional<Size> head
             "decoded surface is in error");
     Require(cairo_image_surface_get_format(result.surface.get()) == CAIRO_FORMAT_RGB24,
             "decoded surface is not RGB24");
-    const Size reduced{(header->width + denom - 1) / denom, (header->height + denom - 1) / denom};
+    const Size reduced{(header->width * eighths + 7) / 8, (header->height * eighths + 7) / 8};
     Require(SizeOf(result.surface.get()) == reduced, "decoded size differs from the header's");
   }
 }

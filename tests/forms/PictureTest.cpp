@@ -36,18 +36,22 @@ TEST(FitPicture, KeepsTheAspectRatioAndCutsToWholePixels) {
   }
 }
 
-TEST(ReducedScale, DecodesSmallerOnlyWhenTheDrawnSizeIsAtMostHalf) {
+TEST(ReducedEighths, DecodesAtTheSmallestSizeThatStillCoversTheDrawnOne) {
   const struct {
     Size picture, drawn;
-    int denom = 1;
+    int eighths = 8;
   } cases[] = {
-      {{596, 563}, {177, 167}, 2},                             // the title screen's photograph
-      {{486, 640}, {85, 113}, 4},  {{100, 100}, {57, 57}, 1},  // more than half
-      {{72, 72}, {89, 89}, 1},                                 // enlarged
-      {{800, 800}, {100, 100}, 8},
+      {{596, 563}, {177, 167}, 3},  // the title screen's photograph: 224 x 212
+      {{696, 478}, {193, 132}, 3},  // the feather: 261 x 180
+      {{120, 100}, {73, 60}, 5},    // the bookworm: 75 x 63
+      {{486, 640}, {85, 113}, 2},   // the scales: 122 x 160
+      {{100, 100}, {63, 63}, 5},    // 62.5 pixels, which libjpeg rounds up to 63
+      {{100, 100}, {64, 64}, 6},   {{100, 100}, {89, 89}, 8},  {{72, 72}, {89, 89}, 8},  // enlarged
+      {{800, 800}, {100, 100}, 1}, {{800, 600}, {100, 76}, 2},  // wide enough at 1/8, not high
+                                                                // enough
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(forms::ReducedScale(c.picture, c.drawn), c.denom)
+    EXPECT_EQ(forms::ReducedEighths(c.picture, c.drawn), c.eighths)
         << c.picture.width << " x " << c.picture.height;
   }
 }
@@ -81,7 +85,7 @@ TEST(Jpeg, DecodesAGoodStreamAtFullAndReducedSize) {
   EXPECT_TRUE(Near(SurfacePixel(full.surface.get(), 35, 5), kSampleBlue));
   EXPECT_TRUE(Near(SurfacePixel(full.surface.get(), 20, 22), forms::kWhite));
 
-  const forms::JpegResult half = forms::DecodeJpeg(forms_test::kSampleJpeg, 2);
+  const forms::JpegResult half = forms::DecodeJpeg(forms_test::kSampleJpeg, 4);
   ASSERT_TRUE(half.surface) << half.error;
   EXPECT_EQ(cairo_image_surface_get_width(half.surface.get()), 20);
   EXPECT_EQ(cairo_image_surface_get_height(half.surface.get()), 12);
