@@ -238,7 +238,9 @@ TEST_F(BareServer, ScreenShowsExactlyThePaintedPixels) {
 TEST_F(BareServer, PointerAndFocusAreReportedInWindowCoordinates) {
   XClient& x = X();
   Process& probe = shared_session->probe;
-  EXPECT_EQ(x.FocusedWindow(), Window());
+  // Without a window manager the probe takes the focus itself once it sees its window mapped,
+  // which may come a little after the window is viewable.
+  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == Window(); }, kPatience));
   EXPECT_TRUE(probe.WaitForOutput("main focus\n", kPatience));
 
   const Rect area = x.ClientRect(Window());
