@@ -14,23 +14,11 @@ Timer::~Timer() {
 }
 
 void Timer::SetEnabled(bool enabled) {
-  if (enabled == enabled_) {
-    return;
-  }
-  enabled_ = enabled;
-  if (enabled_) {
-    Restart();
-  }
+  Change(enabled_, enabled);
 }
 
 void Timer::SetInterval(Millis interval) {
-  if (interval == interval_) {
-    return;
-  }
-  interval_ = interval;
-  if (enabled_) {
-    Restart();
-  }
+  Change(interval_, interval);
 }
 
 std::optional<Millis> Timer::Due() const {

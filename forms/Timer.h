@@ -38,6 +38,17 @@ class Timer : public Component {
  private:
   friend class TimerQueue;
   void Restart();
+  // Sets `property`; when that changes it, an enabled timer starts its period anew.
+  template <class V>
+  void Change(V& property, V value) {
+    if (property == value) {
+      return;
+    }
+    property = value;
+    if (enabled_) {
+      Restart();
+    }
+  }
   void Fire(Millis now);  // the tick: reschedules, then runs the handler
 
   TimerQueue& queue_;
