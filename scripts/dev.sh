@@ -66,12 +66,13 @@ case "${1:-}" in
     run_tests build -LE soak
     elapsed plain tree
     # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer. The package
-    # test is left out there: it installs the plain build's package into the system.
+    # test is left out there: it installs the plain build's package into the system; so are
+    # the checks of the sources (label style), which read the same files in both trees.
     build build-sanitize -DVERBQUIZ_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build-sanitize -LE 'packaging|soak'
+      run_tests build-sanitize -LE 'packaging|soak|style'
     elapsed sanitizer tree
     fuzz_pictures
     elapsed fuzz tree
