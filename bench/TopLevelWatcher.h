@@ -1,24 +1,19 @@
 #pragma once
 // Watches the top-level windows of an X server from the outside, as a user would see them:
-// which are mapped, whether their pixels are painted yet, and clicks into them with XTest.
-// Used by the benchmarks to time start-up and to drive the quiz from screen to screen.
-
-#include <X11/Xlib.h>
+// which are mapped, whether their pixels are painted yet, and clicks into them. Used by the
+// benchmarks to time start-up and to drive the quiz from screen to screen; the X side is the
+// tests' own client (tests/e2e/support/XClient.h).
 
 #include <chrono>
 #include <functional>
 #include <optional>
 
+#include "forms/Geometry.h"
+#include "tests/e2e/support/XClient.h"
+
 namespace bench {
 
 using Deadline = std::chrono::steady_clock::time_point;
-
-struct Area {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
 
 struct TopLevel {
   Window window = None;
@@ -31,9 +26,6 @@ class TopLevelWatcher {
   // Connects to $DISPLAY and starts listening for windows being mapped and unmapped.
   // Throws std::runtime_error without a display.
   TopLevelWatcher();
-  ~TopLevelWatcher();
-  TopLevelWatcher(const TopLevelWatcher&) = delete;
-  TopLevelWatcher& operator=(const TopLevelWatcher&) = delete;
 
   using Match = std::function<bool(const TopLevel&)>;
 
@@ -46,18 +38,17 @@ class TopLevelWatcher {
   // True once at least `min_coloured` pixels of `probe` (window coordinates) are clearly
   // coloured, i.e. neither white, black nor grey: a fill by the server or an unpainted window
   // never passes, a decoded photo does.
-  bool WaitUntilPainted(const TopLevel& top_level, Area probe, int min_coloured, Deadline deadline);
-  int CountColoured(const TopLevel& top_level, Area probe);
+  bool WaitUntilPainted(const TopLevel& top_level, forms::Rect probe, int min_coloured,
+                        Deadline deadline);
+  int CountColoured(const TopLevel& top_level, forms::Rect probe);
 
   // Moves the pointer to (x, y) of the window and clicks the first button.
   void Click(const TopLevel& top_level, int x, int y);
 
  private:
   std::optional<TopLevel> Describe(Window window);
-  // Waits for the next event until the deadline; false at the deadline.
-  bool NextEvent(XEvent& event, Deadline deadline);
 
-  Display* display_;
+  e2e::XClient x_;
 };
 
 }  // namespace bench

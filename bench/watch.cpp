@@ -34,7 +34,6 @@
 
 namespace {
 
-using bench::Area;
 using bench::Deadline;
 using bench::TopLevel;
 using bench::TopLevelWatcher;
@@ -88,7 +87,7 @@ std::vector<int> Numbers(const std::string& text) {
   return numbers;
 }
 
-Area ParseArea(const std::string& text) {
+forms::Rect ParseArea(const std::string& text) {
   const std::vector<int> n = Numbers(text);
   if (n.size() != 4) {
     throw UsageError("expected four numbers: " + text);
@@ -111,7 +110,7 @@ struct ScreenPoint {
 };
 
 ScreenPoint ParseScreenPoint(const std::string& text) {
-  const Area a = ParseArea(text);
+  const forms::Rect a = ParseArea(text);
   return {a.x, a.y, a.width, a.height};
 }
 
@@ -147,7 +146,7 @@ void Stop(pid_t child) {
 }
 
 int FirstFrame(const Arguments& arguments) {
-  const Area probe = ParseArea(Required(arguments, "--probe"));
+  const forms::Rect probe = ParseArea(Required(arguments, "--probe"));
   const int min_coloured = std::stoi(Required(arguments, "--min"));
   if (arguments.command.size() < 2) {
     throw UsageError("first-frame needs a command after --");
@@ -176,7 +175,7 @@ int FirstFrame(const Arguments& arguments) {
 }
 
 int WaitFrame(const Arguments& arguments) {
-  const Area probe = ParseArea(Required(arguments, "--probe"));
+  const forms::Rect probe = ParseArea(Required(arguments, "--probe"));
   const int min_coloured = std::stoi(Required(arguments, "--min"));
   TopLevelWatcher watcher;
   const Deadline deadline = After(arguments, 60);

@@ -4,6 +4,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <bit>
 #include <sstream>
@@ -26,6 +28,26 @@ std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
 
 int IgnoreError(::Display* /*display*/, XErrorEvent* /*event*/) {
   return 0;
+}
+
+// The parent and the children (bottom of the stack first) of a window; false if it is gone.
+struct Tree {
+  ::Window parent = 0;
+  std::vector<::Window> children;
+};
+
+bool Query(::Display* display, ::Window window, Tree& into) {
+  ::Window root = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, window, &root, &into.parent, &children, &count) == 0) {
+    return false;
+  }
+  into.children.assign(children, children + count);
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return true;
 }
 
 struct Property {
@@ -57,7 +79,7 @@ XClient::XClient(const std::string& display) {
   XSetErrorHandler(IgnoreError);
   display_ = XOpenDisplay(display.c_str());
   if (display_ == nullptr) {
-    throw std::runtime_error("cannot connect to " + display);
+    throw std::runtime_error("cannot connect to " + (display.empty() ? "$DISPLAY" : display));
   }
   root_ = DefaultRootWindow(display_);
 }
@@ -80,20 +102,12 @@ std::vector<::Window> XClient::AllWindows() const {
   while (!pending.empty()) {
     const ::Window parent = pending.back();
     pending.pop_back();
-    ::Window root = 0;
-    ::Window parent_of = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, parent, &root, &parent_of, &children, &count) == 0) {
+    Tree tree;
+    if (!Query(display_, parent, tree)) {
       continue;
     }
     // Depth first, bottom of the stack first.
-    for (unsigned i = count; i > 0; --i) {
-      pending.push_back(children[i - 1]);
-    }
-    if (children != nullptr) {
-      XFree(children);
-    }
+    pending.insert(pending.end(), tree.children.rbegin(), tree.children.rend());
     if (parent != root_) {
       result.push_back(parent);
     }
@@ -110,6 +124,22 @@ std::vector<::Window> XClient::WindowsOf(pid_t pid) const {
     }
   }
   return result;
+}
+
+std::vector<::Window> XClient::ViewableWindowsOfClass(const std::string& res_class) const {
+  std::vector<::Window> result;
+  for (const ::Window window : AllWindows()) {
+    if (Class(window).second == res_class && Viewable(window)) {
+      result.push_back(window);
+    }
+  }
+  return result;
+}
+
+std::vector<::Window> XClient::TopLevels() const {
+  Tree tree;
+  Query(display_, root_, tree);
+  return tree.children;
 }
 
 std::vector<::Window> XClient::ViewableWindowsOf(pid_t pid) const {
@@ -248,21 +278,8 @@ forms::Rect XClient::ClientRect(::Window window) const {
 
 forms::Rect XClient::FrameRect(::Window window) const {
   ::Window top = window;
-  while (true) {
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, top, &root, &parent, &children, &count) == 0) {
-      break;
-    }
-    if (children != nullptr) {
-      XFree(children);
-    }
-    if (parent == root_ || parent == 0) {
-      break;
-    }
-    top = parent;
+  for (Tree tree; Query(display_, top, tree) && tree.parent != root_ && tree.parent != 0;) {
+    top = tree.parent;
   }
   const XWindowAttributes attributes = Attributes(top);
   return {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
@@ -312,6 +329,27 @@ std::array<int, 3> XClient::ChannelBits() const {
   const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
   return {std::popcount(visual->red_mask), std::popcount(visual->green_mask),
           std::popcount(visual->blue_mask)};
+}
+
+void XClient::WatchTopLevels() const {
+  XSelectInput(display_, root_, SubstructureNotifyMask);
+  Sync();
+}
+
+bool XClient::NextEvent(XEvent& event, std::chrono::steady_clock::time_point deadline) const {
+  while (true) {
+    if (XPending(display_) > 0) {
+      XNextEvent(display_, &event);
+      return true;
+    }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
+  }
 }
 
 void XClient::MovePointer(int x, int y) const {

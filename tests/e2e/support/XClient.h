@@ -32,7 +32,8 @@ namespace e2e {
 
 class XClient {
  public:
-  // Throws std::runtime_error if it cannot connect.
+  // `display` names the server; empty: $DISPLAY. Throws std::runtime_error if it cannot
+  // connect.
   explicit XClient(const std::string& display);
   ~XClient();
   XClient(const XClient&) = delete;
@@ -48,6 +49,10 @@ class XClient {
   std::vector<::Window> WindowsOf(pid_t pid) const;
   // The viewable ones among them.
   std::vector<::Window> ViewableWindowsOf(pid_t pid) const;
+  // Every viewable window of the tree whose WM_CLASS has `res_class`, whoever made it.
+  std::vector<::Window> ViewableWindowsOfClass(const std::string& res_class) const;
+  // The children of the root window, bottom of the stack first.
+  std::vector<::Window> TopLevels() const;
   // Waits until `pid` has `count` viewable windows and returns them in stacking order, bottom
   // first; empty on timeout.
   std::vector<::Window> WaitForWindows(pid_t pid, std::size_t count,
@@ -98,6 +103,12 @@ class XClient {
   // Sends _NET_WM_PING as a window manager does and waits for the answer on the root window.
   bool Ping(::Window window, std::chrono::milliseconds timeout) const;
   void Sync() const;
+
+  // ---- Events. After WatchTopLevels, the root's children being mapped, unmapped and
+  // destroyed arrive as events (until a Ping, which watches the root for itself).
+  void WatchTopLevels() const;
+  // The next event; false if none came before the deadline.
+  bool NextEvent(XEvent& event, std::chrono::steady_clock::time_point deadline) const;
 
  private:
   std::vector<::Window> AllWindows() const;
