@@ -155,11 +155,16 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
                     ? DefaultColormap(display, screen_)
                     : XCreateColormap(display, root_, visual, AllocNone)),
       atoms_(X11Atoms::Intern(display)),
-      shm_offered_(XShmQueryExtension(display) != 0) {
+      shm_offered_(XShmQueryExtension(display) != 0),
+      startup_(X11StartupSequence::FromEnvironment(display, screen_)) {
   CreateLeader();
+  if (startup_ != nullptr) {
+    user_time_ = startup_->LaunchTime();
+  }
 }
 
 X11Connection::~X11Connection() {
+  startup_.reset();  // completes the sequence while the connection is open
   for (const ::Cursor cursor : cursors_) {
     if (cursor != 0) {
       XFreeCursor(display_, cursor);

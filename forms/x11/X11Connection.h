@@ -17,6 +17,7 @@
 #include "forms/Display.h"
 #include "forms/Geometry.h"
 #include "forms/x11/X11Atoms.h"
+#include "forms/x11/X11StartupSequence.h"
 
 namespace forms {
 
@@ -47,6 +48,9 @@ class X11Connection {
   ::Window Leader() const { return leader_; }
   const std::string& ApplicationTitle() const { return application_title_; }
   void SetApplicationTitle(std::string_view title) { application_title_ = title; }
+
+  // The start-up feedback the program was launched with, if any.
+  X11StartupSequence* Startup() const { return startup_.get(); }
 
   ::Cursor CursorFor(Cursor cursor);  // loaded on first use, freed with the connection
 
@@ -93,6 +97,7 @@ class X11Connection {
   ::Window leader_ = 0;
   std::string application_title_;
   std::array<::Cursor, 2> cursors_{};
+  std::unique_ptr<X11StartupSequence> startup_;
   Time user_time_ = CurrentTime;
   std::unordered_map<::Window, X11Window*> windows_;
 };

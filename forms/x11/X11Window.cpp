@@ -83,6 +83,9 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
   XSetGraphicsExposures(display_, gc_, False);
   connection_.Register(window_, *this);
   SetProperties(params);
+  if (kind_ == WindowKind::Normal && connection_.Startup() != nullptr) {
+    connection_.Startup()->NameWindow(window_);
+  }
 }
 
 X11Window::~X11Window() {
@@ -337,6 +340,9 @@ void X11Window::HandleEvent(const XEvent& event) {
     }
     case MapNotify:
       mapped_ = true;
+      if (kind_ == WindowKind::Normal && connection_.Startup() != nullptr) {
+        connection_.Startup()->Complete();  // the first window is on screen
+      }
       if (focus_on_map_) {
         focus_on_map_ = false;
         XSetInputFocus(display_, window_, RevertToParent, CurrentTime);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "assets/Assets.h"
 #include "forms/Application.h"
@@ -235,6 +237,78 @@ TEST(Program, TheTaskBarListsTheProgramOnceByItsTitle) {
       << "during an attempt";
   ASSERT_TRUE(panel.Running()) << panel.Stderr();
   x.Screenshot({0, 0, Xvfb::kWidth, Xvfb::kHeight}).WritePng(OutputPath("task_bar_tint2"));
+}
+
+// The start-up messages sent to the root window: each arrives in pieces of 20 bytes, the
+// first as _NET_STARTUP_INFO_BEGIN, and ends at its first NUL.
+class StartupMessages {
+ public:
+  explicit StartupMessages(const XClient& x)
+      : x_(x), begin_(x.AtomFor("_NET_STARTUP_INFO_BEGIN")), more_(x.AtomFor("_NET_STARTUP_INFO")) {
+    XSelectInput(x.Handle(), x.Root(), PropertyChangeMask);
+    x.Sync();
+  }
+
+  // Reads what has come; the messages completed so far.
+  const std::vector<std::string>& Read() {
+    while (XPending(x_.Handle()) > 0) {
+      XEvent event;
+      XNextEvent(x_.Handle(), &event);
+      if (event.type != ClientMessage || event.xclient.format != 8 ||
+          (event.xclient.message_type != begin_ && event.xclient.message_type != more_)) {
+        continue;
+      }
+      if (event.xclient.message_type == begin_) {
+        partial_.clear();
+      }
+      const std::string_view piece(event.xclient.data.b, sizeof event.xclient.data.b);
+      const std::size_t end = piece.find('\0');
+      partial_ += piece.substr(0, end);
+      if (end != std::string_view::npos) {
+        complete_.push_back(partial_);
+        partial_.clear();
+      }
+    }
+    return complete_;
+  }
+
+ private:
+  const XClient& x_;
+  Atom begin_;
+  Atom more_;
+  std::string partial_;
+  std::vector<std::string> complete_;
+};
+
+// Launched with a start-up id, the program names its first window with it and ends the
+// sequence once that window is on screen, so a launcher's busy feedback stops.
+TEST(Program, CompletesTheStartupSequenceItIsLaunchedWith) {
+  Xvfb xvfb;
+  XClient x(xvfb.Name());
+  StartupMessages messages(x);
+  const std::string id = "e2e-launch-1_TIME4242";
+  Process program({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb.Name()}, {"DESKTOP_STARTUP_ID", id}});
+  const std::vector<std::string> remove{"remove: ID=" + id};
+  bool shown_first = true;
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        const bool shown = !x.ViewableWindowsOf(program.Pid()).empty();
+        if (messages.Read().empty()) {
+          return false;
+        }
+        shown_first = shown;
+        return true;
+      },
+      kPatience))
+      << program.Stderr();
+  EXPECT_EQ(messages.Read(), remove);
+  EXPECT_TRUE(shown_first) << "the sequence ended before the title screen was shown";
+  const ::Window title = x.WaitForWindow(program.Pid(), kPatience);
+  ASSERT_NE(title, 0U);
+  EXPECT_EQ(x.Text(title, "_NET_STARTUP_ID"), id);
+  x.SendCloseRequest(title);
+  EXPECT_EQ(program.WaitExit(kPatience), 0);
+  EXPECT_EQ(messages.Read(), remove) << "one remove message, not a second at exit";
 }
 
 TEST(Program, CloseRequestDuringTheFadeInEndsWithStatusZero) {

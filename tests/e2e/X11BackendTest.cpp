@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "forms/Clock.h"
+#include "forms/x11/X11Display.h"
 #include "tests/e2e/probe/ProbePattern.h"
 #include "tests/e2e/support/Poll.h"
 #include "tests/e2e/support/Process.h"
@@ -521,6 +523,19 @@ TEST_P(UnderWindowManager, RecreatedWindowTakesThePlaceOfTheOldOne) {
       kPatience));
   EXPECT_EQ(x.ClientRect(again), client);
   EXPECT_EQ(x.FrameRect(again), frame);
+}
+
+// The start-up id is for this program alone: opening the display takes it out of the
+// environment, so that nothing the program starts inherits it.
+TEST(StartupSequence, TheIdIsTakenOutOfTheEnvironment) {
+  Xvfb xvfb;
+  setenv("DISPLAY", xvfb.Name().c_str(), 1);
+  setenv("DESKTOP_STARTUP_ID", "e2e-launch-2_TIME7", 1);
+  forms::SystemClock clock;
+  std::string error;
+  auto display = forms::X11Display::Open(clock, error);
+  ASSERT_NE(display, nullptr) << error;
+  EXPECT_EQ(std::getenv("DESKTOP_STARTUP_ID"), nullptr);
 }
 
 }  // namespace
