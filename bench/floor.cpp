@@ -1,13 +1,16 @@
 // The floor: the least that a window like the quiz's title screen can cost, built from the
 // same pieces (Xlib, cairo, pango, libjpeg) and measured in the same run as the quiz.
 //
-// One 545 × 378 window, painted into a client-side cairo image and blitted with MIT-SHM
-// (plain XPutImage where shared memory is missing or --no-shm is given): a bold Cyrillic
-// title, one embedded JPEG decoded once and scaled once, and a caption inside a clipping box.
+// A bare window, as anyone would write it with these pieces: one 545 × 378 window, painted
+// into a client-side cairo image and blitted with MIT-SHM (plain XPutImage where shared memory
+// is missing or --no-shm is given), that shows one bold Cyrillic label and one embedded JPEG,
+// decoded in full and drawn scaled with cairo's default filter. Nothing else comes before its
+// first frame: no window-manager hints, no round trip to the server that Xlib does not make
+// itself. In idle mode a caption inside a clipping box scrolls once that frame is shown.
 //
-//   bench_floor            present the first frame, then only answer Expose and close requests
-//   bench_floor --idle     also move the caption 5 px every 120 ms, repainting and presenting
-//                          only the old and new bounds of the caption inside its box
+//   bench_floor            present the first frame, then only answer Expose events
+//   bench_floor --idle     then also move a caption 5 px every 120 ms, repainting and
+//                          presenting only the old and new bounds of the caption inside its box
 //   --ticks N              with --idle: exit after N ticks (for instruction counts)
 //   --no-shm               present with XPutImage
 //   --text-each-tick       lay the caption's text out on every repaint instead of copying
@@ -144,24 +147,24 @@ cairo_surface_t* DecodeJpeg(const unsigned char* data, std::size_t size) {
   return surface;
 }
 
-// Scaled once to its drawn size; the full-size decode is dropped.
 cairo_surface_t* LoadPicture() {
   cairo_surface_t* full = DecodeJpeg(
       floor_picture_begin, static_cast<std::size_t>(floor_picture_end - floor_picture_begin));
   if (full == nullptr) {
     Fail("the embedded picture is not a readable JPEG");
   }
-  cairo_surface_t* scaled =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPicture.width, kPicture.height);
-  cairo_t* cr = cairo_create(scaled);
-  cairo_scale(cr, static_cast<double>(kPicture.width) / cairo_image_surface_get_width(full),
-              static_cast<double>(kPicture.height) / cairo_image_surface_get_height(full));
-  cairo_set_source_surface(cr, full, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  return full;
+}
+
+// Drawn scaled straight into the window's image, once: the first frame is painted only once.
+void PaintPicture(cairo_t* cr, cairo_surface_t* picture) {
+  cairo_save(cr);
+  cairo_translate(cr, kPicture.x, kPicture.y);
+  cairo_scale(cr, static_cast<double>(kPicture.width) / cairo_image_surface_get_width(picture),
+              static_cast<double>(kPicture.height) / cairo_image_surface_get_height(picture));
+  cairo_set_source_surface(cr, picture, 0, 0);
   cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(full);
-  return scaled;
+  cairo_restore(cr);
 }
 
 // ---- Painting -----------------------------------------------------------------------------
@@ -191,36 +194,40 @@ enum class CaptionDrawing {
 class Scene {
  public:
   Scene(cairo_surface_t* target, CaptionDrawing drawing)
-      : cr_(cairo_create(target)),
-        drawing_(drawing),
-        picture_(LoadPicture()),
-        title_(MakeLayout(cr_, kTitleText, 19, 0)),
-        caption_(MakeLayout(cr_, kCaptionText, 13, kCaptionWidth)),
-        caption_image_(RenderCaption()) {}
+      : cr_(cairo_create(target)), drawing_(drawing) {}
   ~Scene() {
-    cairo_surface_destroy(caption_image_);
-    g_object_unref(caption_);
-    g_object_unref(title_);
-    cairo_surface_destroy(picture_);
+    if (caption_ != nullptr) {
+      cairo_surface_destroy(caption_image_);
+      g_object_unref(caption_);
+    }
     cairo_destroy(cr_);
   }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  void PaintAll() {
+  // The first frame: a white window, the label and the picture. Neither the layout nor the
+  // full-size picture is needed afterwards.
+  void PaintFirstFrame() {
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
+    PangoLayout* title = MakeLayout(cr_, kTitleText, 19, 0);
     cairo_set_source_rgb(cr_, 0, 128 / 255.0, 0);
     cairo_move_to(cr_, kTitle.x, kTitle.y);
-    pango_cairo_show_layout(cr_, title_);
-    cairo_set_source_surface(cr_, picture_, kPicture.x, kPicture.y);
-    cairo_paint(cr_);
-    PaintCaptionBox(kCaptionBox);
+    pango_cairo_show_layout(cr_, title);
+    g_object_unref(title);
+    cairo_surface_t* picture = LoadPicture();
+    PaintPicture(cr_, picture);
+    cairo_surface_destroy(picture);
   }
 
-  // One step of the scrolling caption; returns the part of the window that changed.
+  // One step of the scrolling caption; returns the part of the window that changed. The
+  // caption comes into being at the first step, after the first frame.
   // Never inlined: the benchmarks count its calls in instruction profiles.
   [[gnu::noinline]] Box Tick() {
+    if (caption_ == nullptr) {
+      caption_ = MakeLayout(cr_, kCaptionText, 13, kCaptionWidth);
+      caption_image_ = RenderCaption();
+    }
     const Box before = CaptionBounds();
     top_ = top_ < -kCaptionHeight ? kCaptionBox.height - kRestartMargin : top_ - kStep;
     const Box damage = Intersect(Union(before, CaptionBounds()), kCaptionBox);
@@ -271,10 +278,8 @@ class Scene {
 
   cairo_t* cr_;
   CaptionDrawing drawing_;
-  cairo_surface_t* picture_;
-  PangoLayout* title_;
-  PangoLayout* caption_;
-  cairo_surface_t* caption_image_;
+  PangoLayout* caption_ = nullptr;
+  cairo_surface_t* caption_image_ = nullptr;
   int top_ = kCaptionBox.height - kRestartMargin;
 };
 
@@ -409,26 +414,19 @@ long NowMillis() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-Window CreateWindow(Display* display, Atom delete_window) {
+Window CreateWindow(Display* display) {
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // every pixel comes from the client
-  attributes.event_mask = ExposureMask | StructureNotifyMask;
+  attributes.event_mask = ExposureMask;
   const int screen = DefaultScreen(display);
   const Window window =
       XCreateWindow(display, RootWindow(display, screen), 0, 0, kWindowWidth, kWindowHeight, 0,
                     DefaultDepth(display, screen), InputOutput, DefaultVisual(display, screen),
                     CWBackPixmap | CWEventMask, &attributes);
-  XSizeHints size{};
-  size.flags = PMinSize | PMaxSize;
-  size.min_width = size.max_width = kWindowWidth;
-  size.min_height = size.max_height = kWindowHeight;
-  XSetWMNormalHints(display, window, &size);
-  XSetWMProtocols(display, window, &delete_window, 1);
   return window;
 }
 
-// Returns false once the window was asked to close.
-bool HandleEvent(Display* display, Presenter& presenter, Atom delete_window) {
+void HandleEvent(Display* display, Presenter& presenter) {
   XEvent event;
   XNextEvent(display, &event);
   if (event.type == Expose) {
@@ -436,11 +434,7 @@ bool HandleEvent(Display* display, Presenter& presenter, Atom delete_window) {
     presenter.Present({expose.x, expose.y, expose.width, expose.height});
   } else if (event.type == presenter.CompletionEvent()) {
     presenter.OnCompletion();
-  } else if (event.type == ClientMessage &&
-             static_cast<Atom>(event.xclient.data.l[0]) == delete_window) {
-    return false;
   }
-  return true;
 }
 
 int Run(const Options& options) {
@@ -448,13 +442,12 @@ int Run(const Options& options) {
   if (display == nullptr) {
     Fail("cannot open the X display (is DISPLAY set?)");
   }
-  const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  const Window window = CreateWindow(display, delete_window);
+  const Window window = CreateWindow(display);
   int result = 0;
   {
     Presenter presenter(display, window, options.shm);
     Scene scene(presenter.Surface(), options.caption);
-    scene.PaintAll();  // the whole first frame is ready before the window maps
+    scene.PaintFirstFrame();  // the whole first frame is ready before the window maps
     XMapWindow(display, window);
     XFlush(display);
 
@@ -467,18 +460,18 @@ int Run(const Options& options) {
         if (!IsEmpty(damage)) {
           presenter.Present(damage);
         }
-        next_tick = NowMillis() + kTickMillis;  // a late tick is not made up
+        // On schedule, as the quiz's timers are; a late tick is not made up.
+        next_tick += kTickMillis;
+        if (const long now = NowMillis(); next_tick <= now) {
+          next_tick = now + kTickMillis;
+        }
         if (++ticks_done == options.ticks) {
           break;
         }
       }
       // Drain the queue right before sleeping: Xlib may have read events while flushing.
-      bool open = true;
-      while (open && XPending(display) > 0) {
-        open = HandleEvent(display, presenter, delete_window);
-      }
-      if (!open) {
-        break;
+      while (XPending(display) > 0) {
+        HandleEvent(display, presenter);
       }
       // Without a tick to wait for, or while the server still reads the buffer, wait for events.
       const bool wait_for_events = !options.idle || presenter.Busy();

@@ -6,12 +6,13 @@
 #
 # Settings, from the environment:
 #   BENCH_SECONDS=60             length of each idle-CPU period
-#   BENCH_RUNS=20                start-ups per program; the table shows the median
+#   BENCH_RUNS=30                start-ups per program; the table shows the median
 #   BENCH_TICK_SECONDS=10        length of the instruction-count window under callgrind
 #   BENCH_ATTEMPTS=1,100,1000    attempt counts after which the quiz's memory is read
 #   BENCH_BUILD=build-bench      build directory, relative to the repository
 #   BENCH_PROGRAM=PATH           the quiz binary; default: app/verb-quiz built in BENCH_BUILD
 #   BENCH_KEEP=1                 keep the work directory (logs, profiles) and print its path
+#   BENCH_WM=COMMAND             a window manager to run on the quiz's server (e.g. openbox)
 #
 # Needs Xvfb and valgrind (scripts/packages.txt). Takes about 6 minutes with the defaults;
 # BENCH_SECONDS=10 BENCH_RUNS=10 gives a rough picture in about a minute and a half.
@@ -40,8 +41,8 @@ PROGRAM_TICK_FUNCTION='Timer2Timer'
 TICK_MILLIS=120
 
 # ---- Goals -----------------------------------------------------------------------------------
-GOAL_STARTUP_RATIO=1.2
-GOAL_MEMORY_RATIO=1.3
+GOAL_STARTUP_RATIO=1.0
+GOAL_MEMORY_RATIO=1.2
 GOAL_IDLE_RATIO=1.2
 GOAL_TICK_INSTRUCTIONS=50000
 GOAL_ATTEMPT_KIB=4  # "a few kilobytes per attempt"
@@ -49,7 +50,7 @@ GOAL_ATTEMPT_KIB=4  # "a few kilobytes per attempt"
 # ---- Settings --------------------------------------------------------------------------------
 repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${BENCH_SECONDS:-60}
-runs=${BENCH_RUNS:-20}
+runs=${BENCH_RUNS:-30}
 tick_seconds=${BENCH_TICK_SECONDS:-10}
 attempt_counts=${BENCH_ATTEMPTS:-1,100,1000}
 build=$repo/${BENCH_BUILD:-build-bench}
@@ -109,6 +110,12 @@ StartServer() {
   DISPLAY=$started_display "$watch" hold &
   launched+=($!)
   Progress "Xvfb for the $name on $started_display"
+  if [ "$name" = quiz ] && [ -n "${BENCH_WM:-}" ]; then
+    DISPLAY=$started_display $BENCH_WM >"$work/wm.log" 2>&1 &
+    launched+=($!)
+    sleep 1  # let it take the screen before the first window maps
+    Note "window manager on the quiz's server: $BENCH_WM"
+  fi
 }
 
 # ---- Process helpers ---------------------------------------------------------------------------
@@ -191,7 +198,7 @@ PeakAfterSettling() {
 
 MeasureMemory() {
   Progress "peak memory"
-  floor_figure[memory]=$(PeakAfterSettling "$floor" --idle)
+  floor_figure[memory]=$(PeakAfterSettling "$floor")
   [ -n "$program" ] && program_figure[memory]=$(PeakAfterSettling "$program")
 }
 
