@@ -59,6 +59,18 @@ for size in 16 24 48 64; do
   rsvg-convert --width "$size" --height "$size" -o "$here/globe_$size.png" "$here/src/globe_icon.svg"
 done
 
+# The book for the icon theme, which menus and software centres show: the scalable source
+# itself, and PNGs of the sizes they ask for. The 16 and 22 pixel ones have drawings of their
+# own on their pixel grids; scaled down from the 32-pixel grid they grey over.
+theme="$here/theme"
+mkdir -p "$theme"
+cp "$here/src/book_icon.svg" "$theme/verb-quiz.svg"
+for size in 16 22 24 32 48 64 128 256; do
+  source="$here/src/book_icon.svg"
+  [ -f "$here/src/book_icon_$size.svg" ] && source="$here/src/book_icon_$size.svg"
+  rsvg-convert --width "$size" --height "$size" -o "$theme/verb-quiz-$size.png" "$source"
+done
+
 if [ "${1:-}" = "--sheet" ]; then
   sheet="$(dirname "$here")/build-assets-sheet"
   mkdir -p "$sheet"

@@ -89,7 +89,7 @@ def main(asset_dir, out):
         parts.append(f'<rect x="{x + 272}" y="{y}" width="32" height="32" fill="#c0c0c0"/>')
         parts.append(image(uri, x + 272, y, 32, 32))
         x += 320
-    svg_uri = data_uri(os.path.join(asset_dir, "book.svg")).replace("image/jpeg", "image/svg+xml")
+    svg_uri = data_uri(os.path.join(asset_dir, "theme", "verb-quiz.svg")).replace("image/jpeg", "image/svg+xml")
     parts.append(image(svg_uri, x, y, 256, 256))
     y += 256 + GAP
     width = max(width, x + 256 + GAP)

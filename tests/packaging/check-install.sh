@@ -16,14 +16,16 @@ fi
 
 [ -x "$prefix/bin/verb-quiz" ] || { echo "FAIL: bin/verb-quiz is not executable" >&2; exit 1; }
 
-# Icon themes index icons by their size: the 32x32 folder must hold a 32 x 32 PNG.
-png=$prefix/share/icons/hicolor/32x32/apps/verb-quiz.png
-read -r signature width height < <(od -An -tx1 -j0 -N8 "$png" | tr -d ' \n'; echo -n ' ';
-                                   od -An -tu4 --endian=big -j16 -N8 "$png")
-if [ "$signature" != 89504e470d0a1a0a ] || [ "$width" != 32 ] || [ "$height" != 32 ]; then
-  echo "FAIL: $png is not a 32 x 32 PNG (signature $signature, ${width}x$height)" >&2
-  exit 1
-fi
+# Icon themes index icons by their size: each NxN folder must hold an N x N PNG.
+for png in "$prefix"/share/icons/hicolor/*x*/apps/verb-quiz.png; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  read -r signature width height < <(od -An -tx1 -j0 -N8 "$png" | tr -d ' \n'; echo -n ' ';
+                                     od -An -tu4 --endian=big -j16 -N8 "$png")
+  if [ "$signature" != 89504e470d0a1a0a ] || [ "${width}x$height" != "$size" ]; then
+    echo "FAIL: $png is not a $size PNG (signature $signature, ${width}x$height)" >&2
+    exit 1
+  fi
+done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/verb-quiz.svg" ||
   { echo "FAIL: the scalable icon is not an SVG" >&2; exit 1; }
 
