@@ -20,21 +20,16 @@ set -uo pipefail
 
 # ---- What the drivers know of the screens --------------------------------------------------
 # Client-area pixels; a screen is recognised by its client size "width,height", a point on it
-# is "width,height,x,y". Fix these here when the screens change.
+# is "width,height,x,y". All of them come from the screens' layout tables, through
+# tools/geometry (ReadScreens, after the build).
 #
 # A program's first frame is on screen once its photo is: at least FRAME_MIN_COLOURED clearly
-# coloured pixels inside the photo's box (the floor draws its photo in the same box).
-FRAME_PROBE=360,8,177,167
+# coloured pixels inside the photo's box, Image1 of the title screen (the floor draws its photo
+# in the same box).
 FRAME_MIN_COLOURED=2000
-# Title screen 545 × 378: the start link "Начать!" covers 168..244 × 136..159 once the fade-in
-# has ended, 2.5 s after start; the screen is settled after TITLE_SETTLE_SECONDS.
-TITLE_START=545,378,206,147
+# The title screen's start link "Начать!" (Label5) takes clicks once the fade-in has ended,
+# 2.5 s after start; the screen is settled after TITLE_SETTLE_SECONDS.
 TITLE_SETTLE_SECONDS=3
-# Instructions screen 673 × 449 below its menu bar: "Начать !" covers 528..605 × 208..233
-# (408, 208 inside Panel3, which starts at x 120).
-INSTRUCTIONS_START=673,449,566,220
-# Question screen 610 × 440: "ОК" covers 432..504 × 384..416.
-QUESTION_OK=610,440,468,400
 # Instruction profiles count ticks by the calls of these functions.
 FLOOR_TICK_FUNCTION='Scene::Tick'
 PROGRAM_TICK_FUNCTION='Timer2Timer'
@@ -81,12 +76,37 @@ Build() {
   program=${BENCH_PROGRAM:-$build/app/verb-quiz}
   Progress "building in $build"
   { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 &&
-    cmake --build "$build" -j "$(nproc)" --target bench_floor bench_watch verb-quiz \
+    cmake --build "$build" -j "$(nproc)" --target bench_floor bench_watch verbquiz_geometry verb-quiz \
       >"$work/build.log" 2>&1; } ||
     { cat "$work/configure.log" "$work/build.log" >&2; exit 1; }
   [ -x "$program" ] || { echo "bench: no quiz binary at $program" >&2; exit 1; }
   floor=$helpers/bench_floor
   watch=$helpers/bench_watch
+  geometry=$build/tools/geometry/verbquiz_geometry
+}
+
+# Sets FRAME_PROBE (the title's photo box) and the points the drivers click, the centres of
+# the title's start link, the instructions screen's "Начать !" and the question screen's "ОК",
+# from the layout tables.
+ReadScreens() {
+  local table
+  table=$("$geometry") || { echo "bench: $geometry failed" >&2; exit 1; }
+  # Rect SCREEN CONTROL: "x,y,width,height" of a control in its screen's client area.
+  Rect() { awk -v s="$1" -v c="$2" '$1 == "control" && $2 == s && $3 == c { print $4 "," $5 "," $6 "," $7 }' <<<"$table"; }
+  # At SCREEN CONTROL: "width,height,x,y", the centre of the control on its screen.
+  At() {
+    awk -v s="$1" -v c="$2" '$1 == "screen" && $2 == s { w = $3; h = $4 }
+      $1 == "control" && $2 == s && $3 == c { x = $4 + int($6 / 2); y = $5 + int($7 / 2) }
+      END { if (w && x != "") print w "," h "," x "," y }' <<<"$table"
+  }
+  FRAME_PROBE=$(Rect title Image1)
+  TITLE_START=$(At title Label5)
+  INSTRUCTIONS_START=$(At instructions StaticText1)
+  QUESTION_OK=$(At question StaticText1)
+  local value
+  for value in FRAME_PROBE TITLE_START INSTRUCTIONS_START QUESTION_OK; do
+    [ -n "${!value}" ] || { echo "bench: no $value in the output of $geometry" >&2; exit 1; }
+  done
 }
 
 # ---- The X server ------------------------------------------------------------------------------
@@ -427,6 +447,7 @@ for measure in "${measures[@]}"; do
   esac
 done
 Build
+ReadScreens
 StartServer quiz
 export DISPLAY=$started_display
 server_pid=$started_pid

@@ -15,6 +15,7 @@
 #include "assets/Assets.h"
 #include "forms/Application.h"
 #include "forms/headless/Driver.h"
+#include "screens/ScreenGeometry.h"
 #include "screens/ScrollingCaption.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
@@ -40,8 +41,8 @@ using std::chrono::seconds;
 
 constexpr auto kPatience = seconds(5);
 constexpr char kTitle[] = "Тест по глаголам русского языка";
-constexpr forms::Size kTitleScreen{545, 378};
-constexpr Rect kPurposeBox{208, 216, 329, 153};  // where the purpose text scrolls
+constexpr forms::Size kTitleScreen = screens::WindowSize<TForm1>();
+constexpr Rect kPurposeBox = screens::InClient<TForm1>("Panel2");  // where the purpose text scrolls
 constexpr forms::Millis kFadeIn = 2500;
 
 std::string OutputPath(const std::string& name) {

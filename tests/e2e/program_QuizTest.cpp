@@ -19,6 +19,7 @@
 #include "engine/Quiz.h"
 #include "forms/Style.h"
 #include "forms/headless/Driver.h"
+#include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
@@ -35,13 +36,10 @@ using e2e::PollUntil;
 using std::chrono::seconds;
 
 constexpr auto kPatience = seconds(10);
-constexpr forms::Size kTitleSize{545, 378};
-constexpr forms::Size kInstructionsSize{673, 449 + forms::kMenuBarHeight};
-constexpr forms::Size kQuestionSize{610, 440};
-
-forms::Point Center(const forms::Rect& r) {
-  return {r.x + r.width / 2, r.y + r.height / 2};
-}
+constexpr forms::Size kTitleSize = screens::WindowSize<TForm1>();
+constexpr forms::Size kInstructionsSize = screens::WindowSize<TForm3>();
+constexpr forms::Size kQuestionSize = screens::WindowSize<TForm4>();
+using screens::Centre;
 
 // ---- What the screens look like, rendered headless in this process
 
@@ -237,7 +235,7 @@ void AnswerAll(Session& session, References& refs, ::Window screen, bool correct
           // As a pupil would, see the option marked before clicking "ОК".
           const forms::Rect button = options[option - 1]->BoundsInClient();
           const Image unmarked = session.Shot(screen, button);
-          session.Click(screen, Center(button));
+          session.Click(screen, Centre(button));
           EXPECT_TRUE(PollUntil(
               [&] { return Image::CountDifferences(session.Shot(screen, button), unmarked) > 0; },
               kPatience));
@@ -246,7 +244,7 @@ void AnswerAll(Session& session, References& refs, ::Window screen, bool correct
     }
     // Clicks on "ОК" land a little apart, as a pupil's do: two on one spot in quick
     // succession would make a double click, which answers only once.
-    forms::Point ok = Center(layout.StaticText1->BoundsInClient());
+    forms::Point ok = Centre(layout.StaticText1->BoundsInClient());
     ok.x += number % 2 == 0 ? 8 : -8;
     session.Click(screen, ok);
   }
@@ -265,13 +263,13 @@ TEST_P(ProgramFlow, TwoAttemptsThenExit) {
   const TForm1& title_layout = refs.Title();
   ASSERT_TRUE(session.WaitForOneOf(title, title_layout.Label5->BoundsInClient(),
                                    std::span(&refs.StartLink(), 1)));
-  session.Click(title, Center(title_layout.Label5->BoundsInClient()));
+  session.Click(title, Centre(title_layout.Label5->BoundsInClient()));
 
   const ::Window instructions = session.WaitForScreen(kInstructionsSize);
   ASSERT_NE(instructions, 0U);
   EXPECT_TRUE(session.Gone(title));
   const TForm3& layout = refs.Instructions();
-  const forms::Point start = Center(layout.StaticText1->BoundsInClient());
+  const forms::Point start = Centre(layout.StaticText1->BoundsInClient());
   const std::string first_result =
       "Вы набрали 10 баллов\rОценка за тестирование по руссокуму языку - Отлично!";
   const std::string second_result =
@@ -298,8 +296,8 @@ TEST_P(ProgramFlow, TwoAttemptsThenExit) {
     previous = question;
   }
 
-  const forms::Rect exit_item = forms::MenuItemRect("Выход");
-  session.Click(instructions, Center(exit_item));
+  const forms::Rect exit_item = forms::MenuItemRect(TForm3::kForm.menu.caption);
+  session.Click(instructions, Centre(exit_item));
   EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
   EXPECT_EQ(session.Program().Stderr(), "");
 }

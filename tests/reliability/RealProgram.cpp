@@ -1,6 +1,7 @@
 // The screens' headers come before Xlib's, whose macros (None, Status) they would trip on.
 #include "forms/Form.h"
 #include "forms/Style.h"
+#include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
@@ -18,37 +19,19 @@
 
 namespace {
 
-// The painted area of each screen: its client area, below the menu bar where it has one.
-constexpr forms::Size kTitleSize{545, 378};
-constexpr forms::Size kInstructionsSize{673, 449 + forms::kMenuBarHeight};
-constexpr forms::Size kQuestionSize{610, 440};
-
+// A screen is known by the size of its window: its client area, below the menu bar where it
+// has one.
 ScreenKind KindOfSize(forms::Size size) {
-  if (size == kTitleSize) {
+  if (size == screens::WindowSize<TForm1>()) {
     return ScreenKind::Title;
   }
-  if (size == kInstructionsSize) {
+  if (size == screens::WindowSize<TForm3>()) {
     return ScreenKind::Instructions;
   }
-  if (size == kQuestionSize) {
+  if (size == screens::WindowSize<TForm4>()) {
     return ScreenKind::Question;
   }
   return ScreenKind::Unknown;
-}
-
-template <class T>
-forms::Rect RectInClient(std::string_view name) {
-  for (const auto& node : T::kLayout) {
-    if (node.name != name) {
-      continue;
-    }
-    if (node.parent.empty()) {
-      return node.bounds;
-    }
-    const forms::Rect parent = RectInClient<T>(node.parent);
-    return node.bounds.Translated(parent.x, parent.y);
-  }
-  throw std::invalid_argument("no control named " + std::string(name));
 }
 
 }  // namespace
@@ -56,11 +39,11 @@ forms::Rect RectInClient(std::string_view name) {
 forms::Rect ControlRect(ScreenKind screen, std::string_view name) {
   switch (screen) {
     case ScreenKind::Title:
-      return RectInClient<TForm1>(name);
+      return screens::InWindow<TForm1>(name);
     case ScreenKind::Instructions:
-      return RectInClient<TForm3>(name).Translated(0, forms::kMenuBarHeight);
+      return screens::InWindow<TForm3>(name);
     case ScreenKind::Question:
-      return RectInClient<TForm4>(name);
+      return screens::InWindow<TForm4>(name);
     case ScreenKind::Unknown:
       break;
   }
@@ -143,7 +126,7 @@ void RealProgram::Click(const ScreenWindow& target, forms::Point at) const {
 }
 
 void RealProgram::ClickCentre(const ScreenWindow& target, const forms::Rect& control) const {
-  Click(target, {control.x + control.width / 2, control.y + control.height / 2});
+  Click(target, screens::Centre(control));
 }
 
 std::map<std::string, long> RealProgram::XResources() const {

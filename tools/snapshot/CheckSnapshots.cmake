@@ -1,32 +1,41 @@
-# Runs the snapshot tool into an empty folder OUT and checks that it succeeds and writes the
-# five pictures, each a PNG of its screen's window size (the instructions screen's includes
-# the menu bar above its client area).
-#   cmake -DTOOL=<verbquiz_snapshot> -DOUT=<dir> [-DFORM_H=<forms/Form.h>] -P CheckSnapshots.cmake
+# Runs the snapshot tool into an empty folder OUT and checks that it succeeds, writes the five
+# pictures, each a PNG of its screen's window size (the instructions screen's includes the
+# menu bar above its client area), and that each equals its reference in REFERENCES pixel for
+# pixel. The sizes come from the layout tables, through the geometry tool.
+#   cmake -DTOOL=<verbquiz_snapshot> -DGEOMETRY=<verbquiz_geometry> -DOUT=<dir>
+#         -DREFERENCES=<docs/screens> -P CheckSnapshots.cmake
 
-if(NOT FORM_H)
-  get_filename_component(FORM_H ${CMAKE_CURRENT_LIST_DIR}/../../forms/Form.h ABSOLUTE)
+execute_process(COMMAND ${GEOMETRY} OUTPUT_VARIABLE geometry RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the geometry tool failed: ${status}")
 endif()
-file(STRINGS ${FORM_H} menu_bar_line REGEX "kMenuBarHeight = [0-9]+")
-string(REGEX MATCH "[0-9]+" menu_bar_height "${menu_bar_line}")
-if(NOT menu_bar_height)
-  message(FATAL_ERROR "no kMenuBarHeight in ${FORM_H}")
-endif()
-math(EXPR instructions_height "449 + ${menu_bar_height}")
+# WINDOW_SIZE(screen): "width height" of the screen's window, from "screen NAME CW CH WW WH".
+function(window_size screen out)
+  string(REGEX MATCH "screen ${screen} [0-9]+ [0-9]+ ([0-9]+) ([0-9]+)" line "${geometry}")
+  if(NOT line)
+    message(FATAL_ERROR "no screen ${screen} in the output of ${GEOMETRY}")
+  endif()
+  set(${out} "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+window_size(title title_size)
+window_size(instructions instructions_size)
+window_size(question question_size)
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE status)
+execute_process(COMMAND ${TOOL} --compare ${REFERENCES} ${OUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the snapshot tool failed: ${status}")
+  message(FATAL_ERROR "the snapshot tool failed (${status}); if the look changed on purpose, "
+                      "run tools/snapshot/update-readme-pictures.sh and review the pictures")
 endif()
 
 # name width height
 set(expected
-  "title-start.png 545 378"
-  "title-ready.png 545 378"
-  "instructions.png 673 ${instructions_height}"
-  "question.png 610 440"
-  "result.png 673 ${instructions_height}")
+  "title-start.png ${title_size}"
+  "title-ready.png ${title_size}"
+  "instructions.png ${instructions_size}"
+  "question.png ${question_size}"
+  "result.png ${instructions_size}")
 
 foreach(entry IN LISTS expected)
   separate_arguments(entry)
@@ -51,4 +60,4 @@ foreach(entry IN LISTS expected)
             "${name} is ${width} x ${height}, not ${want_width} x ${want_height}")
   endif()
 endforeach()
-message(STATUS "five pictures of the right sizes in ${OUT}")
+message(STATUS "five pictures of the right sizes in ${OUT}, each equal to its reference")

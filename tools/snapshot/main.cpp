@@ -1,28 +1,137 @@
-// verbquiz_snapshot DIR: renders each screen of the quiz in each of its states, headlessly, to
-// PNG files in DIR (see ScreenTour.h for the list). Exits non-zero when a picture could not be
-// written or a screen was not in the state its picture should show.
+// verbquiz_snapshot [--compare REFERENCE_DIR] DIR: renders each screen of the quiz in each of
+// its states, headlessly, to PNG files in DIR (see ScreenTour.h for the list). With --compare,
+// each picture must then equal the one of the same name in REFERENCE_DIR pixel for pixel, and
+// the two folders must hold the same pictures. Exits non-zero when a picture could not be
+// written, a screen was not in the state its picture should show, or a picture differs.
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tools/snapshot/ScreenTour.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+Surface ReadPng(const fs::path& path) {
+  Surface surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    return {nullptr, &cairo_surface_destroy};
+  }
+  cairo_surface_flush(surface.get());
+  return surface;
+}
+
+std::set<std::string> PngsIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".png") {
+      names.insert(entry.path().filename().string());
+    }
+  }
+  return names;
+}
+
+// What differs between a rendered picture and its reference; empty when every pixel is equal.
+std::string Difference(const fs::path& rendered, const fs::path& reference) {
+  const Surface a = ReadPng(rendered);
+  const Surface b = ReadPng(reference);
+  if (!a || !b) {
+    return "cannot be read";
+  }
+  const int width = cairo_image_surface_get_width(a.get());
+  const int height = cairo_image_surface_get_height(a.get());
+  if (width != cairo_image_surface_get_width(b.get()) ||
+      height != cairo_image_surface_get_height(b.get())) {
+    return "is " + std::to_string(width) + " x " + std::to_string(height) + ", the reference " +
+           std::to_string(cairo_image_surface_get_width(b.get())) + " x " +
+           std::to_string(cairo_image_surface_get_height(b.get()));
+  }
+  // Both were written from RGB24 surfaces, so they read back in the same format.
+  const bool opaque_a = cairo_image_surface_get_format(a.get()) == CAIRO_FORMAT_RGB24;
+  const bool opaque_b = cairo_image_surface_get_format(b.get()) == CAIRO_FORMAT_RGB24;
+  long differing = 0;
+  int left = width;
+  int top = height;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    const auto* row_a = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(a.get()) + y * cairo_image_surface_get_stride(a.get()));
+    const auto* row_b = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(b.get()) + y * cairo_image_surface_get_stride(b.get()));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel_a = opaque_a ? row_a[x] | 0xff000000U : row_a[x];
+      const std::uint32_t pixel_b = opaque_b ? row_b[x] | 0xff000000U : row_b[x];
+      if (pixel_a != pixel_b) {
+        ++differing;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (differing == 0) {
+    return {};
+  }
+  return std::to_string(differing) + " pixels differ, within x " + std::to_string(left) + ".." +
+         std::to_string(right) + ", y " + std::to_string(top) + ".." + std::to_string(bottom);
+}
+
+// Compares every picture of `out_dir` with its reference; returns the problems.
+std::vector<std::string> Compare(const fs::path& out_dir, const fs::path& reference_dir) {
+  std::vector<std::string> problems;
+  const std::set<std::string> rendered = PngsIn(out_dir);
+  const std::set<std::string> references = PngsIn(reference_dir);
+  for (const std::string& name : rendered) {
+    if (!references.contains(name)) {
+      problems.push_back(name + " has no reference in " + reference_dir.string());
+    } else if (const std::string what = Difference(out_dir / name, reference_dir / name);
+               !what.empty()) {
+      problems.push_back((out_dir / name).string() + " " + what + " from the reference " +
+                         (reference_dir / name).string());
+    }
+  }
+  for (const std::string& name : references) {
+    if (!rendered.contains(name)) {
+      problems.push_back("the reference " + name + " was not rendered");
+    }
+  }
+  return problems;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const bool compare = args.size() == 3 && args[0] == "--compare";
+  if (args.size() != 1 && !compare) {
+    std::fprintf(stderr, "usage: %s [--compare REFERENCE_DIR] DIR\n", argv[0]);
     return 2;
   }
-  const std::string out_dir = argv[1];
+  const std::string out_dir = args.back();
   std::error_code error;
-  std::filesystem::create_directories(out_dir, error);
+  fs::create_directories(out_dir, error);
   if (error) {
     std::fprintf(stderr, "verbquiz_snapshot: cannot create %s: %s\n", out_dir.c_str(),
                  error.message().c_str());
     return 1;
   }
 
-  const auto problems = ScreenTour(out_dir).Run();
+  auto problems = ScreenTour(out_dir).Run();
+  if (problems.empty() && compare) {
+    problems = Compare(out_dir, args[1]);
+  }
   for (const std::string& problem : problems) {
     std::fprintf(stderr, "verbquiz_snapshot: %s\n", problem.c_str());
   }
