@@ -7,6 +7,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -66,9 +68,11 @@ std::string Difference(const fs::path& rendered, const fs::path& reference) {
   int bottom = -1;
   for (int y = 0; y < height; ++y) {
     const auto* row_a = reinterpret_cast<const std::uint32_t*>(
-        cairo_image_surface_get_data(a.get()) + y * cairo_image_surface_get_stride(a.get()));
+        cairo_image_surface_get_data(a.get()) +
+        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(a.get()));
     const auto* row_b = reinterpret_cast<const std::uint32_t*>(
-        cairo_image_surface_get_data(b.get()) + y * cairo_image_surface_get_stride(b.get()));
+        cairo_image_surface_get_data(b.get()) +
+        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(b.get()));
     for (int x = 0; x < width; ++x) {
       const std::uint32_t pixel_a = opaque_a ? row_a[x] | 0xff000000U : row_a[x];
       const std::uint32_t pixel_b = opaque_b ? row_b[x] | 0xff000000U : row_b[x];
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--compare REFERENCE_DIR] DIR\n", argv[0]);
     return 2;
   }
-  const std::string out_dir = args.back();
+  const std::string& out_dir = args.back();
   std::error_code error;
   fs::create_directories(out_dir, error);
   if (error) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures of the screens, docs/screens/*.png, from the program
-# itself, rendered headlessly. Builds the snapshot tool first, in build-snapshot/ (or
+# itself, rendered headlessly; they are the golden images the test tools.snapshot compares
+# the renders with. Builds the snapshot tool first, in build-snapshot/ (or
 # $BUILD_DIR), configuring that tree if it is not yet.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
