@@ -88,10 +88,11 @@ class Application : public Owner {
   // ---- Used by forms
   // What a native window reported, queued for the loop to dispatch after the wait.
   struct Input {
-    enum class Type { Move, Leave, Button, Close, FocusIn } type;
+    enum class Type { Move, Leave, Button, Close, FocusIn, Key } type;
     Form* form;
     Point where;
     bool pressed;
+    KeyEvent key = {};
   };
   void Post(const Input& input) { input_.push_back(input); }
   void Register(Form* form);    // a form joins: the first one becomes the main window

@@ -73,6 +73,11 @@ class Control : public Component {
   void Hide() { SetVisible(false); }
   bool Showing() const;  // this control and all its ancestors are visible
 
+  // ---- Keyboard
+  // A tab stop takes the form's keyboard focus (Tab, arrow keys in a radio group).
+  bool TabStop() const { return tab_stop_; }
+  void SetTabStop(bool on) { tab_stop_ = on; }
+
   // ---- Looks
   // The background colour. Unset, a control takes its parent's colour; panels start with the
   // button face.
@@ -164,6 +169,7 @@ class Control : public Component {
   // In the padding after Component's last field.
   bool visible_ = true;
   bool parent_font_ = false;
+  bool tab_stop_ = false;
   std::optional<Color> color_;
 
   Control* parent_ = nullptr;

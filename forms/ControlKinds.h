@@ -47,6 +47,7 @@ enum class Field : std::uint32_t {
   Enabled = 1U << 24,
   OnClick = 1U << 25,
   OnTimer = 1U << 26,
+  TabStop = 1U << 27,
 };
 
 constexpr Field operator|(Field a, Field b) {
@@ -71,17 +72,18 @@ inline constexpr Field kTimer = Field::Interval | Field::Enabled | Field::OnTime
 // X(Name, family, fields): class forms::Name in forms/Name.h.
 #define FORMS_CONTROL_KINDS(X)                                                                   \
   X(Label, Family::Graphic,                                                                      \
-    fields::kText | Field::Transparent | Field::AutoSize | Field::WordWrap | Field::Alignment)   \
+    fields::kText | Field::Transparent | Field::AutoSize | Field::WordWrap | Field::Alignment |  \
+        Field::TabStop)                                                                          \
   X(Image, Family::Graphic, Field::Picture | Field::Turned)                                      \
   X(Bevel, Family::Graphic, Field::Bevel | Field::Shape)                                         \
   X(Panel, Family::Container,                                                                    \
     Field::Font | Field::ParentFont | Field::Color | Field::BevelOuter | Field::BevelInner |     \
         Field::BevelWidth)                                                                       \
   X(GroupBox, Family::Container, fields::kText)                                                  \
-  X(RadioButton, Family::Windowed, fields::kText | Field::Checked)                               \
+  X(RadioButton, Family::Windowed, fields::kText | Field::Checked | Field::TabStop)              \
   X(ProgressBar, Family::Windowed, Field::Range)                                                 \
   X(StaticText, Family::Windowed,                                                                \
     fields::kText | Field::Alignment | Field::AutoSize | Field::BevelOuter | Field::BevelInner | \
-        Field::Border)
+        Field::Border | Field::TabStop)
 
 }  // namespace forms

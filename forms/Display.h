@@ -38,6 +38,22 @@ struct IconImage {
   std::span<const IconPicture> sizes;
 };
 
+// The keys the library reacts to; a backend reports every other key as Other.
+enum class Key : std::uint8_t { Other, Tab, Return, Space, Escape, Up, Down, Left, Right, F10 };
+
+// Modifier bits of a key event.
+inline constexpr unsigned kShiftKey = 1;
+inline constexpr unsigned kControlKey = 2;
+inline constexpr unsigned kAltKey = 4;
+
+struct KeyEvent {
+  Key key = Key::Other;
+  unsigned modifiers = 0;  // kShiftKey | kControlKey | kAltKey, as held at the event
+  bool pressed = true;     // false: the key was let go
+  bool repeat = false;     // a press the key's auto-repeat made while it is held down
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
 class NativeWindow;
 
 // What a native window reports. Points are in the window's surface coordinates
@@ -49,6 +65,7 @@ class WindowClient {
   virtual void OnButton(Point where, bool pressed) = 0;  // the primary button only
   virtual void OnCloseRequest() = 0;                     // window manager, Alt+F4, ...
   virtual void OnFocusIn() = 0;                          // keyboard focus entered the window
+  virtual void OnKey(const KeyEvent& key) = 0;           // a key went down or up in the window
 
  protected:
   ~WindowClient() = default;

@@ -49,6 +49,9 @@ class Form::Events final : public WindowClient {
   }
   void OnCloseRequest() override { Post(Application::Input::Type::Close, {}); }
   void OnFocusIn() override { Post(Application::Input::Type::FocusIn, {}); }
+  void OnKey(const KeyEvent& key) override {
+    form_.App().Post({Application::Input::Type::Key, &form_, {}, false, key});
+  }
 
  private:
   void Post(Application::Input::Type type, Point where, bool pressed = false) {
@@ -230,6 +233,7 @@ void Form::Hide() {
   pressed_ = nullptr;
   menu_pressed_ = false;
   cursor_ = Cursor::Arrow;
+  focus_.FormHidden();
 }
 
 void Form::Close() {
@@ -321,7 +325,7 @@ void Form::PaintSurface(std::span<const Rect> damage) {
       if (menu_ && rect.y < origin.y) {
         canvas.Push(rect, {0, 0});
         DrawMenuBar(canvas, {0, 0, client_size_.width, kMenuBarHeight}, menu_->Caption(),
-                    menu_pressed_);
+                    menu_pressed_, focus_.MenuSelected());
         canvas.Pop();
       }
       canvas.Push(rect, origin);
@@ -365,6 +369,10 @@ void Form::PointerMove(Point surface) {
 
 void Form::PointerLeave() {
   app_->ForgetHint();
+}
+
+void Form::InvalidateMenu() {
+  AddDamage(MenuItemRect());
 }
 
 void Form::SetMenuPressed(bool pressed) {
@@ -414,6 +422,7 @@ void Form::Button(Point surface, bool pressed) {
   if (menu_click) {
     menu_->Click();
   } else if (target) {
+    focus_.Clicked(*target);
     target->Click();
   }
 }

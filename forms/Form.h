@@ -20,6 +20,7 @@
 
 #include "forms/Control.h"
 #include "forms/Display.h"
+#include "forms/FocusChain.h"
 #include "forms/MenuItem.h"
 #include "forms/Owner.h"
 #include "forms/Timer.h"
@@ -76,6 +77,11 @@ class Form : public Owner {
   const IconImage* Icon() const;  // the form's own icon, else the application's form icon
   void SetIcon(const IconImage* icon) { icon_ = icon; }
   MenuItem* Menu() const { return menu_.get(); }
+  void InvalidateMenu();  // the menu bar repaints at the end of the loop turn
+
+  // ---- Keyboard focus within the form
+  FocusChain& Focus() { return focus_; }
+  const FocusChain& Focus() const { return focus_; }
 
   // ---- Contents
   Control& Client() { return *client_; }  // the root of the control tree: the client area
@@ -178,6 +184,7 @@ class Form : public Owner {
   std::optional<Press> first_press_;  // the press a second one would make a double click of
   bool double_press_ = false;         // the press now down is the second of a double click
   Cursor cursor_ = Cursor::Arrow;
+  FocusChain focus_{*this};
 };
 
 }  // namespace forms

@@ -25,6 +25,7 @@ class HintWindow final : private WindowClient {
   void OnButton(Point, bool) override {}
   void OnCloseRequest() override {}
   void OnFocusIn() override {}
+  void OnKey(const KeyEvent&) override {}
 
   std::string text_;
   std::unique_ptr<NativeWindow> window_;

@@ -1,6 +1,8 @@
 #include "forms/Label.h"
 
 #include "forms/Canvas.h"
+#include "forms/FocusChain.h"
+#include "forms/Style.h"
 
 namespace forms {
 
@@ -70,6 +72,7 @@ void Label::Paint(Canvas& canvas) const {
   if (transparent_) {
     cache.pixels.reset();
     canvas.DrawText(all, cache.layout, font.color, style);
+    PaintFocusCue(canvas);
     return;
   }
   const Color background = GetColor();
@@ -84,6 +87,16 @@ void Label::Paint(Canvas& canvas) const {
     });
   }
   canvas.DrawSurface(cache.pixels.get(), {0, 0});
+  PaintFocusCue(canvas);
+}
+
+// Over the kept pixels, never into them.
+void Label::PaintFocusCue(Canvas& canvas) const {
+  if (ShowsFocusCue(*this)) {
+    const Rect all{0, 0, Width(), Height()};
+    const Size text = MeasureText(TextView(), GetFont(), word_wrap_ ? all.width : 0);
+    DrawFocusRect(canvas, FocusRectAround(all, text, alignment_, false));
+  }
 }
 
 }  // namespace forms

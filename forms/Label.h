@@ -52,6 +52,7 @@ class Label : public Control {
 
  private:
   struct PaintCache;
+  void PaintFocusCue(Canvas& canvas) const;
   void Refit();
 
   bool auto_size_ = false;

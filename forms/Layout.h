@@ -154,6 +154,7 @@ struct Node {
   int position = 0;
   Millis interval = 1000;  // timer
   bool enabled = true;     // timer
+  bool tab_stop = false;   // label, radio button, static text: takes the keyboard focus
   void (T::*on_click)(Control& sender) = nullptr;
   void (T::*on_timer)(Timer& sender) = nullptr;
   Binding<T> bind = {};
@@ -228,6 +229,7 @@ constexpr Field FieldsSet(const Node<T>& node) {
   note(node.enabled != unset.enabled, Field::Enabled);
   note(node.on_click != nullptr, Field::OnClick);
   note(node.on_timer != nullptr, Field::OnTimer);
+  note(node.tab_stop != unset.tab_stop, Field::TabStop);
   return set;
 }
 
@@ -264,6 +266,7 @@ inline constexpr FieldProblem kFieldProblems[] = {
     {Field::Enabled, "its kind takes no .enabled"},
     {Field::OnClick, "its kind takes no .on_click"},
     {Field::OnTimer, "its kind takes no .on_timer"},
+    {Field::TabStop, "its kind takes no .tab_stop"},
 };
 
 // The first field `node` sets that its kind does not take, if any.

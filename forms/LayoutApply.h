@@ -23,6 +23,7 @@ void ApplyControl(Control& control, const Node<T>& node) {
   control.SetVisible(node.visible);
   control.SetCursor(node.cursor);
   control.SetConstantHint(node.hint);
+  control.SetTabStop(node.tab_stop);
   if (node.on_click) {
     // The node is constant data, so the handler needs no copy of its own.
     control.SetOnClick({[](const void* data, Control& sender) {

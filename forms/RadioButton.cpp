@@ -1,6 +1,7 @@
 #include "forms/RadioButton.h"
 
 #include "forms/Canvas.h"
+#include "forms/FocusChain.h"
 #include "forms/Style.h"
 
 namespace forms {
@@ -35,8 +36,13 @@ void RadioButton::Paint(Canvas& canvas) const {
   DrawRadio(canvas, {0, (Height() - kRadioSize) / 2}, checked_);
   const Rect caption{kCaptionLeft, 0, Width() - kCaptionLeft, Height()};
   // One line when it fits; otherwise wrapped at word boundaries. Centred vertically.
-  const bool wrap = MeasureText(Text(), GetFont()).width > caption.width;
+  const Size line = MeasureText(Text(), GetFont());
+  const bool wrap = line.width > caption.width;
   canvas.DrawText(caption, Text(), GetFont(), {.word_wrap = wrap, .center_vertically = true});
+  if (ShowsFocusCue(*this)) {
+    const Size text = wrap ? MeasureText(Text(), GetFont(), caption.width) : line;
+    DrawFocusRect(canvas, FocusRectAround(caption, text, Alignment::Left, true));
+  }
 }
 
 }  // namespace forms

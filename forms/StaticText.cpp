@@ -1,6 +1,7 @@
 #include "forms/StaticText.h"
 
 #include "forms/Canvas.h"
+#include "forms/FocusChain.h"
 #include "forms/Style.h"
 
 namespace forms {
@@ -29,6 +30,10 @@ void StaticText::Paint(Canvas& canvas) const {
   canvas.FillRect(all, GetColor());
   const Rect inside = DrawStaticTextFrame(canvas, all, bevel_outer_, bevel_inner_, border_);
   canvas.DrawText(inside, Text(), GetFont(), {.alignment = alignment_, .center_vertically = true});
+  if (ShowsFocusCue(*this)) {
+    DrawFocusRect(canvas,
+                  FocusRectAround(inside, MeasureText(Text(), GetFont()), alignment_, true));
+  }
 }
 
 }  // namespace forms

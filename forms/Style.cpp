@@ -1,7 +1,7 @@
 // The look of the standard controls: every line the library draws of a control's chrome is
 // drawn here, in the fixed classic colour scheme of Colors.h.
 //
-// Sections: edges and bevels, frames, marks and bars, menu bar, hint.
+// Sections: edges and bevels, frames, focus cue, marks and bars, menu bar, hint.
 
 #include "forms/Style.h"
 
@@ -97,6 +97,39 @@ int StaticTextFrameWidth(BevelCut outer, BevelCut inner, bool border) {
   return (outer != BevelCut::None) + (inner != BevelCut::None) + (border ? 1 : 0);
 }
 
+// ---- Focus cue
+
+void DrawFocusRect(Canvas& canvas, const Rect& rect) {
+  if (rect.Empty()) {
+    return;
+  }
+  // Dots on alternate pixels of one checkerboard, so the corners line up.
+  const auto dot = [&](int x, int y) {
+    if (((x + y) & 1) == 0) {
+      canvas.Pixel(x, y, kWindowText);
+    }
+  };
+  for (int x = rect.x; x < rect.Right(); ++x) {
+    dot(x, rect.y);
+    dot(x, rect.Bottom() - 1);
+  }
+  for (int y = rect.y + 1; y < rect.Bottom() - 1; ++y) {
+    dot(rect.x, y);
+    dot(rect.Right() - 1, y);
+  }
+}
+
+Rect FocusRectAround(const Rect& box, Size text, Alignment alignment, bool center_vertically) {
+  const int width = std::min(text.width, box.width);
+  const int height = std::min(text.height, box.height);
+  int x = box.x;
+  if (alignment == Alignment::Center) {
+    x += (box.width - width) / 2;
+  }
+  const int y = center_vertically ? box.y + (box.height - height) / 2 : box.y;
+  return Rect{x - 2, y - 1, width + 4, height + 2}.Intersect(box);
+}
+
 // ---- Marks and bars
 
 void DrawRadio(Canvas& canvas, Point top_left, bool checked) {
@@ -168,7 +201,8 @@ Rect MenuItemRect(std::string_view caption) {
   return {0, 1, text.width + 2 * kMenuItemPadding, 17};
 }
 
-void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed) {
+void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed,
+                 bool selected) {
   canvas.FillRect(bar, kButtonFace);
   if (caption.empty()) {
     return;
@@ -176,6 +210,8 @@ void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool
   const Rect item = MenuItemRect(caption).Translated(bar.x, bar.y);
   if (pressed) {
     DrawEdge(canvas, item, BevelCut::Lowered, 1);
+  } else if (selected) {
+    DrawEdge(canvas, item, BevelCut::Raised, 1);
   }
   const int shift = pressed ? 1 : 0;
   canvas.DrawText(item.Translated(shift, shift), caption, kMenuFont,

@@ -35,8 +35,15 @@ void DrawVerticalProgress(Canvas& canvas, const Rect& rect, double fraction);
 Rect DrawStaticTextFrame(Canvas& canvas, const Rect& rect, BevelCut outer, BevelCut inner,
                          bool border);
 int StaticTextFrameWidth(BevelCut outer, BevelCut inner, bool border);
+// The classic focus cue: a 1-pixel dotted outline inside `rect`, every other pixel.
+void DrawFocusRect(Canvas& canvas, const Rect& rect);
+// Where the focus cue of a text laid out in `box` goes: the text's extent with two pixels
+// beside it and one above and below, within the box.
+Rect FocusRectAround(const Rect& box, Size text, Alignment alignment, bool center_vertically);
 
-void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed);
+// `selected`: the keyboard is in the menu bar (F10); the item shows a raised edge.
+void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed,
+                 bool selected = false);
 Rect MenuItemRect(std::string_view caption);  // in menu-bar coordinates
 Size HintSize(std::string_view text);
 void DrawHint(Canvas& canvas, Size size, std::string_view text);

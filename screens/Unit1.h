@@ -134,6 +134,7 @@ inline constexpr forms::Node<TForm1> TForm1::kLayout[] = {
      .auto_size = true,
      .cursor = forms::Cursor::Hand,
      .hint = "Начать работу с программой",
+     .tab_stop = true,
      .on_click = &TForm1::Label5Click,
      .bind = forms::Bind<&TForm1::Label5>},
     {.kind = forms::Kind::Image,

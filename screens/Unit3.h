@@ -149,6 +149,7 @@ inline constexpr forms::Node<TForm3> TForm3::kLayout[] = {
      .bevel_outer = forms::BevelCut::Raised,
      .bevel_inner = forms::BevelCut::Lowered,
      .border = true,
+     .tab_stop = true,
      .on_click = &TForm3::StaticText1Click,
      .bind = forms::Bind<&TForm3::StaticText1>},
     // The result frame lies above Panel3, over the blank sides of the two flower sprays.

@@ -22,6 +22,7 @@ void TForm4::ShowQuestion() {
     button.SetConstantText(quiz.OptionText[quiz.CurrentQuestion][option]);
     button.SetChecked(false);
   }
+  Focus().Enter(*RadioButton1);  // the option group, nothing chosen
 }
 
 std::optional<int> TForm4::ChosenOption() const {

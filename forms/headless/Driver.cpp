@@ -34,6 +34,10 @@ void Driver::RequestClose(Form& form) {
   Then([this, &form] { CloseNow(form); });
 }
 
+void Driver::Key(Form& form, forms::Key key, unsigned modifiers) {
+  Then([this, &form, key, modifiers] { KeyNow(form, key, modifiers); });
+}
+
 // ---- Acting at once
 
 void Driver::MoveNow(Form& form, Point client) {
@@ -68,6 +72,17 @@ void Driver::ClickMenuNow(Form& form) {
 void Driver::CloseNow(Form& form) {
   if (HeadlessWindow* window = WindowOf(form)) {
     window->Client().OnCloseRequest();
+  }
+}
+
+void Driver::KeyNow(Form& form, forms::Key key, unsigned modifiers) {
+  KeyNow(form, {.key = key, .modifiers = modifiers, .pressed = true});
+  KeyNow(form, {.key = key, .modifiers = modifiers, .pressed = false});
+}
+
+void Driver::KeyNow(Form& form, const KeyEvent& key) {
+  if (HeadlessWindow* window = WindowOf(form)) {
+    window->Client().OnKey(key);
   }
 }
 

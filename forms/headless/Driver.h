@@ -33,6 +33,8 @@ class Driver {
   void Click(Form& form, Point client);  // moves there, presses and releases
   void ClickMenu(Form& form);            // a click on the form's menu item
   void RequestClose(Form& form);         // the window system asks the form to close
+  // A key pressed and let go in the form's window (modifiers: kShiftKey, ...).
+  void Key(Form& form, forms::Key key, unsigned modifiers = 0);
   void Advance(Millis ms) { display_.Advance(ms); }
   void Stall(Millis ms) { display_.Stall(ms); }
   void Then(std::function<void()> step) { display_.Queue(std::move(step)); }
@@ -42,6 +44,8 @@ class Driver {
   void ClickNow(Form& form, Point client);
   void ClickMenuNow(Form& form);
   void CloseNow(Form& form);
+  void KeyNow(Form& form, forms::Key key, unsigned modifiers = 0);
+  void KeyNow(Form& form, const KeyEvent& key);  // one press, release or repeat
 
   // ---- Running
   // Runs the loop (shows nothing, releases nothing) until the script is done.
@@ -57,6 +61,7 @@ class Driver {
   const std::string& LastHint() const { return app_.LastHint(); }
   std::vector<Form*> VisibleForms() const { return app_.VisibleForms(); }
   Form* FocusedForm() const { return app_.FocusedForm(); }
+  Control* FocusedControl(const Form& form) const { return form.Focus().Focused(); }
   Color Pixel(const Form& form, Point client) const;  // black while the form is hidden
   bool SavePng(const Form& form, const std::string& path) const;
 

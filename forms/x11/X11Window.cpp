@@ -9,12 +9,14 @@
 #include <chrono>
 
 #include "forms/x11/X11Connection.h"
+#include "forms/x11/X11Keys.h"
 
 namespace forms {
 namespace {
 
 constexpr long kInputEvents = PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
-                              EnterWindowMask | LeaveWindowMask | FocusChangeMask;
+                              EnterWindowMask | LeaveWindowMask | FocusChangeMask | KeyPressMask |
+                              KeyReleaseMask;
 constexpr long kWindowEvents =
     ExposureMask | StructureNotifyMask | PropertyChangeMask | kInputEvents;
 
@@ -327,6 +329,24 @@ bool X11Window::IsRealFocusIn(const XFocusChangeEvent& focus) {
   return mode && detail;
 }
 
+// The server's auto-repeat sends a release and a press with the same time for every repeat:
+// that release is no release, and the press a repeat.
+void X11Window::HandleKey(const XKeyEvent& key) {
+  connection_.NoteUserTime(key.time);
+  if (key.type == KeyRelease && XEventsQueued(display_, QueuedAfterReading) > 0) {
+    XEvent next;
+    XPeekEvent(display_, &next);
+    if (next.type == KeyPress && next.xkey.window == key.window &&
+        next.xkey.keycode == key.keycode && next.xkey.time == key.time) {
+      repeating_keycode_ = key.keycode;
+      return;
+    }
+  }
+  const bool repeat = key.type == KeyPress && key.keycode == repeating_keycode_;
+  repeating_keycode_ = 0;
+  client_.OnKey(TranslateKey(key, repeat));
+}
+
 void X11Window::HandleEvent(const XEvent& event) {
   switch (event.type) {
     case Expose: {
@@ -368,6 +388,10 @@ void X11Window::HandleEvent(const XEvent& event) {
       break;
     case LeaveNotify:
       client_.OnPointerLeave();
+      break;
+    case KeyPress:
+    case KeyRelease:
+      HandleKey(event.xkey);
       break;
     case FocusIn:
       if (IsRealFocusIn(event.xfocus)) {

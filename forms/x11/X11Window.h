@@ -53,6 +53,7 @@ class X11Window final : public NativeWindow {
   bool Iconic() const;
   void FinishCopies() const;
   void HandleClientMessage(const XClientMessageEvent& message);
+  void HandleKey(const XKeyEvent& key);
   static bool IsRealFocusIn(const XFocusChangeEvent& focus);
 
   X11Connection& connection_;
@@ -71,6 +72,7 @@ class X11Window final : public NativeWindow {
   bool placed_ = false;
   bool mapped_ = false;
   bool focus_on_map_ = false;
+  unsigned repeating_keycode_ = 0;  // the key whose auto-repeat is under way
 };
 
 }  // namespace forms

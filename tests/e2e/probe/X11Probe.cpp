@@ -68,6 +68,10 @@ class ProbeWindow final : public forms::WindowClient {
     closed_ = true;
   }
   void OnFocusIn() override { std::printf("%s focus\n", name_); }
+  void OnKey(const forms::KeyEvent& key) override {
+    std::printf("%s key %d %u %d\n", name_, static_cast<int>(key.key), key.modifiers,
+                key.pressed ? 1 : 0);
+  }
 
  private:
   void Say(const char* what, forms::Point where) {

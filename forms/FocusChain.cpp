@@ -1,0 +1,251 @@
+#include "forms/FocusChain.h"
+
+#include <algorithm>
+
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/RadioButton.h"
+
+namespace forms {
+namespace {
+
+void CollectStops(const Control& control, std::vector<Control*>& stops) {
+  for (const auto& child : control.Children()) {
+    if (!child->Visible()) {
+      continue;
+    }
+    if (child->TabStop()) {
+      stops.push_back(child.get());
+    }
+    CollectStops(*child, stops);
+  }
+}
+
+// The showing tab-stop radio buttons that share `radio`'s parent, in layout order.
+std::vector<RadioButton*> GroupOf(const RadioButton& radio) {
+  std::vector<RadioButton*> group;
+  for (const auto& sibling : radio.Parent()->Children()) {
+    auto* member = dynamic_cast<RadioButton*>(sibling.get());
+    if (member && member->TabStop() && member->Visible()) {
+      group.push_back(member);
+    }
+  }
+  return group;
+}
+
+// The stop of a radio group: its checked button, else its first.
+Control* GroupStop(const RadioButton& radio) {
+  const std::vector<RadioButton*> group = GroupOf(radio);
+  const auto checked =
+      std::find_if(group.begin(), group.end(), [](const RadioButton* r) { return r->Checked(); });
+  return checked != group.end() ? *checked : group.front();
+}
+
+bool SameGroup(const Control* a, const Control* b) {
+  return a && b && a->GetKind() == Kind::RadioButton && b->GetKind() == Kind::RadioButton &&
+         a->Parent() == b->Parent();
+}
+
+bool AltOrControl(const KeyEvent& key) {
+  return (key.modifiers & (kAltKey | kControlKey)) != 0;
+}
+
+}  // namespace
+
+std::vector<Control*> FocusChain::Stops() const {
+  std::vector<Control*> all;
+  CollectStops(form_.Client(), all);
+  std::vector<Control*> stops;
+  for (Control* control : all) {
+    if (const auto* radio = dynamic_cast<const RadioButton*>(control)) {
+      if (std::any_of(stops.begin(), stops.end(),
+                      [&](const Control* stop) { return SameGroup(stop, radio); })) {
+        continue;
+      }
+      control = GroupStop(*radio);
+    }
+    stops.push_back(control);
+  }
+  return stops;
+}
+
+void FocusChain::Enter(Control& control) {
+  if (const auto* radio = dynamic_cast<const RadioButton*>(&control); radio && radio->Parent()) {
+    SetFocused(GroupStop(*radio));
+    return;
+  }
+  SetFocused(&control);
+}
+
+void FocusChain::Settle() {
+  if (focused_ && focused_->TabStop() && focused_->Showing()) {
+    return;
+  }
+  const std::vector<Control*> stops = Stops();
+  SetFocused(stops.empty() ? nullptr : stops.front());
+}
+
+void FocusChain::SetFocused(Control* control) {
+  if (control == focused_) {
+    return;
+  }
+  Control* before = focused_;
+  focused_ = control;
+  if (cues_ && !menu_) {
+    if (before) {
+      before->Invalidate();
+    }
+    if (focused_) {
+      focused_->Invalidate();
+    }
+  }
+}
+
+// ---- Input
+
+void FocusChain::Key(const KeyEvent& key) {
+  if (!key.pressed) {
+    return;
+  }
+  ShowCues();
+  if (menu_) {
+    if (key.key == Key::Return || key.key == Key::Space) {
+      Activate(key);
+    } else if (key.key == Key::Escape || key.key == Key::F10) {
+      SetMenu(false);
+    }
+    return;
+  }
+  if (AltOrControl(key)) {
+    return;  // the window manager's and nobody's here
+  }
+  switch (key.key) {
+    case Key::Tab:
+      Move((key.modifiers & kShiftKey) != 0 ? -1 : 1);
+      break;
+    case Key::Up:
+    case Key::Left:
+      MoveInGroup(-1);
+      break;
+    case Key::Down:
+    case Key::Right:
+      MoveInGroup(1);
+      break;
+    case Key::Return:
+    case Key::Space:
+      Activate(key);
+      break;
+    case Key::F10:
+      if (form_.Menu() && key.modifiers == 0) {
+        SetMenu(true);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FocusChain::Move(int direction) {
+  const std::vector<Control*> stops = Stops();
+  if (stops.empty()) {
+    return;
+  }
+  const auto at = std::find_if(stops.begin(), stops.end(), [this](const Control* stop) {
+    return stop == focused_ || SameGroup(stop, focused_);
+  });
+  const auto count = static_cast<std::ptrdiff_t>(stops.size());
+  std::ptrdiff_t next = direction > 0 ? 0 : count - 1;
+  if (at != stops.end()) {
+    next = ((at - stops.begin()) + direction + count) % count;
+  }
+  SetFocused(stops[static_cast<std::size_t>(next)]);
+}
+
+void FocusChain::MoveInGroup(int direction) {
+  auto* radio = dynamic_cast<RadioButton*>(focused_);
+  if (!radio || !radio->Parent()) {
+    return;
+  }
+  const std::vector<RadioButton*> group = GroupOf(*radio);
+  const auto at = std::find(group.begin(), group.end(), radio);
+  if (at == group.end()) {
+    return;
+  }
+  const auto count = static_cast<std::ptrdiff_t>(group.size());
+  RadioButton* next =
+      group[static_cast<std::size_t>(((at - group.begin()) + direction + count) % count)];
+  SetFocused(next);
+  next->Click();  // checks it and runs its handler, as a click on it would
+}
+
+void FocusChain::Activate(const KeyEvent& key) {
+  if (key.repeat) {
+    return;  // a held key activates once
+  }
+  if (menu_) {
+    MenuItem* item = form_.Menu();
+    SetMenu(false);
+    if (item && !SecondActivation(item)) {
+      item->Click();
+    }
+    return;
+  }
+  Control* target = focused_;
+  if (!target || (key.key == Key::Return && target->GetKind() == Kind::RadioButton)) {
+    return;  // Return presses buttons and links; Space also checks a radio button
+  }
+  if (!SecondActivation(target)) {
+    target->Click();  // last: the handler may hide or close the form
+  }
+}
+
+bool FocusChain::SecondActivation(const void* target) {
+  const Millis now = form_.App().GetClock().Now();
+  const bool second = target == last_target_ && now - last_activation_ < kDoubleClickMs;
+  // A third press starts over, as a first one.
+  last_target_ = second ? nullptr : target;
+  last_activation_ = now;
+  return second;
+}
+
+void FocusChain::Clicked(Control& control) {
+  SetMenu(false);
+  if (control.TabStop()) {
+    SetFocused(&control);
+  }
+}
+
+void FocusChain::FormHidden() {
+  menu_ = false;
+  last_target_ = nullptr;
+}
+
+// ---- What the form shows
+
+void FocusChain::SetMenu(bool selected) {
+  if (selected == menu_) {
+    return;
+  }
+  menu_ = selected;
+  form_.InvalidateMenu();
+  if (focused_ && cues_) {
+    focused_->Invalidate();
+  }
+}
+
+void FocusChain::ShowCues() {
+  if (cues_) {
+    return;
+  }
+  cues_ = true;
+  if (focused_ && !menu_) {
+    focused_->Invalidate();
+  }
+}
+
+bool ShowsFocusCue(const Control& control) {
+  const Form* form = control.GetForm();
+  return form && form->Focus().ShowsCue(control);
+}
+
+}  // namespace forms
