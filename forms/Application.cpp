@@ -138,8 +138,8 @@ void Application::DispatchInput(const std::function<bool()>& interrupt) {
 
 void Application::PaintAll() {
   for (Form* form : forms_) {
-    if (form->visible_) {
-      form->focus_.Settle();  // a control that came into view may take the focus
+    if (form->Visible()) {
+      form->Focus().Settle();  // a control that came into view may take the focus
     }
     form->PaintPending();
   }
@@ -264,10 +264,7 @@ void Application::Dispatch(const Input& input) {
       FocusEntered(form);
       break;
     case Input::Type::Key:
-      // A disabled form waits for its modal form; a closing one takes nothing more.
-      if (form.visible_ && form.enabled_ && form.native_ && !form.modal_ended_) {
-        form.focus_.Key(input.key);
-      }
+      form.KeyInput(input.key);
       break;
   }
 }

@@ -427,4 +427,12 @@ void Form::Button(Point surface, bool pressed) {
   }
 }
 
+void Form::KeyInput(const KeyEvent& key) {
+  // A disabled form waits for its modal form; a closing one takes nothing more.
+  if (!visible_ || !enabled_ || !native_ || (modal_ && modal_ended_)) {
+    return;
+  }
+  focus_.Key(key);
+}
+
 }  // namespace forms

@@ -139,6 +139,7 @@ class Form : public Owner {
   void PointerMove(Point surface);
   void PointerLeave();
   void Button(Point surface, bool pressed);
+  void KeyInput(const KeyEvent& key);  // to the focus chain, unless disabled or closing
 
  private:
   class Events;
