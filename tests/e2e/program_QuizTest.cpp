@@ -1,8 +1,9 @@
 // The whole program in a real X server under a window manager, driven by real pointer input:
 // it waits for the start link, takes two attempts (all correct, then nothing chosen), and
-// leaves through "Выход". What is on screen is read by comparing screenshots with headless
-// renders of the same screens, which share the program's renderer pixel for pixel. The same
-// on displays of 16 and 30 bits, where the renders are compared at the bits the screen keeps.
+// leaves through "Выход"; then once more by real key presses alone. What is on screen is read by
+// comparing screenshots with headless renders of the same screens, which share the program's
+// renderer pixel for pixel. The same on displays of 16 and 30 bits, where the renders are compared
+// at the bits the screen keeps.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/Assets.h"
@@ -298,6 +300,78 @@ TEST_P(ProgramFlow, TwoAttemptsThenExit) {
 
   const forms::Rect exit_item = forms::MenuItemRect(TForm3::kForm.menu.caption);
   session.Click(instructions, Centre(exit_item));
+  EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
+  EXPECT_EQ(session.Program().Stderr(), "");
+}
+
+// The same by the keyboard alone, as a pupil who cannot use a mouse takes it: Return on the
+// start link, Space on "Начать !", the arrow keys or Space to choose, Tab to "ОК", Return;
+// F10 and Return for "Выход". The screenshots with the focus cues are kept for a person.
+TEST(ProgramByKeys, AWholeAttemptThenExit) {
+  References refs({8, 8, 8});
+  Session session(24);
+  const e2e::XClient& x = session.X();
+  const ::Window title = session.WaitForScreen(kTitleSize);
+  ASSERT_NE(title, 0U);
+  const TForm1& title_layout = refs.Title();
+  ASSERT_TRUE(session.WaitForOneOf(title, title_layout.Label5->BoundsInClient(),
+                                   std::span(&refs.StartLink(), 1)));
+  ASSERT_TRUE(PollUntil([&] { return x.FocusedWindow() == title; }, kPatience));
+  x.Keys("Shift");  // any key shows the focus cue on the link, which has the focus
+  const Image& plain_link = refs.StartLink();
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        return Image::CountDifferences(session.Shot(title, title_layout.Label5->BoundsInClient()),
+                                       plain_link) > 0;
+      },
+      kPatience));
+  session.Shot(title, {0, 0, kTitleSize.width, kTitleSize.height})
+      .WritePng(E2E_OUTPUT_DIR "/keys_title.png");
+  x.Keys("Return");
+
+  const ::Window instructions = session.WaitForScreen(kInstructionsSize);
+  ASSERT_NE(instructions, 0U);
+  ASSERT_TRUE(PollUntil([&] { return x.FocusedWindow() == instructions; }, kPatience));
+  x.Keys("space");
+  const ::Window question = session.WaitForScreen(kQuestionSize);
+  ASSERT_NE(question, 0U);
+  ASSERT_TRUE(PollUntil([&] { return x.FocusedWindow() == question; }, kPatience));
+
+  const TForm4& layout = refs.Question();
+  auto last_ok = std::chrono::steady_clock::now() - seconds(1);
+  for (int number = 1; number <= engine::kQuestionCount; ++number) {
+    SCOPED_TRACE("question " + std::to_string(number));
+    ASSERT_TRUE(session.WaitForOneOf(question, layout.Label4->BoundsInClient(),
+                                     std::span(&refs.Numbers()[number - 1], 1)));
+    const auto index =
+        session.WaitForOneOf(question, layout.Label2->BoundsInClient(), refs.Questions());
+    ASSERT_TRUE(index.has_value());
+    const auto& flags = engine::QuizState.OptionCorrect[*index + 1];
+    const int correct = flags[1] == 1 ? 1 : flags[2] == 1 ? 2 : 3;
+    // The focus is on the group's first button, nothing chosen.
+    x.Keys(correct == 1 ? "space" : correct == 2 ? "Down" : "Up");
+    x.Keys("Tab");
+    if (number == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      session.Shot(question, {0, 0, kQuestionSize.width, kQuestionSize.height})
+          .WritePng(E2E_OUTPUT_DIR "/keys_question.png");
+    }
+    // Two activations of "ОК" sooner than a double click's time count once.
+    std::this_thread::sleep_until(last_ok + std::chrono::milliseconds(forms::kDoubleClickMs + 50));
+    x.Keys("Return");
+    last_ok = std::chrono::steady_clock::now();
+  }
+  EXPECT_TRUE(session.Gone(question));
+  const std::string result =
+      "Вы набрали 10 баллов\rОценка за тестирование по руссокуму языку - Отлично!";
+  EXPECT_TRUE(session.WaitForOneOf(instructions, refs.ResultBox(), refs.ResultPositions(result),
+                                   forms::kMenuBarHeight));
+  ASSERT_TRUE(PollUntil([&] { return x.FocusedWindow() == instructions; }, kPatience));
+  x.Keys("F10");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session.Shot(instructions, {0, 0, kInstructionsSize.width, kInstructionsSize.height})
+      .WritePng(E2E_OUTPUT_DIR "/keys_instructions_menu.png");
+  x.Keys("Return");
   EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
   EXPECT_EQ(session.Program().Stderr(), "");
 }
