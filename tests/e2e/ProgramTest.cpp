@@ -23,23 +23,17 @@
 #include "tests/e2e/support/Image.h"
 #include "tests/e2e/support/Poll.h"
 #include "tests/e2e/support/Process.h"
+#include "tests/e2e/support/Session.h"
 #include "tests/e2e/support/WindowManager.h"
 #include "tests/e2e/support/XClient.h"
 #include "tests/e2e/support/Xvfb.h"
 
 namespace {
 
-using e2e::Image;
-using e2e::PollUntil;
-using e2e::Process;
-using e2e::WindowManager;
-using e2e::XClient;
-using e2e::Xvfb;
+using namespace e2e;  // the support library of these tests
 using forms::Rect;
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr auto kPatience = seconds(5);
 constexpr char kTitle[] = "Тест по глаголам русского языка";
 constexpr forms::Size kTitleScreen = screens::WindowSize<TForm1>();
 constexpr Rect kPurposeBox = screens::InClient<TForm1>("Panel2");  // where the purpose text scrolls
@@ -50,18 +44,9 @@ std::string OutputPath(const std::string& name) {
 }
 
 // The program on a server of its own, optionally under a window manager.
-struct ProgramSession {
+struct ProgramSession : e2e::Session {
   explicit ProgramSession(std::optional<WindowManager::Kind> manager = std::nullopt)
-      : wm(manager ? std::make_unique<WindowManager>(*manager, xvfb.Name()) : nullptr),
-        program({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb.Name()}}),
-        x(std::make_unique<XClient>(xvfb.Name())),
-        window(x->WaitForWindow(program.Pid(), kPatience)) {}
-
-  Xvfb xvfb;
-  std::unique_ptr<WindowManager> wm;
-  Process program;
-  std::unique_ptr<XClient> x;
-  ::Window window;
+      : Session({VERB_QUIZ_PATH}, {}, manager) {}
 };
 
 // The title screen as the program shows it once the fade-in is over, rendered headless: one

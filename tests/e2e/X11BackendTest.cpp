@@ -17,23 +17,17 @@
 #include "tests/e2e/probe/ProbePattern.h"
 #include "tests/e2e/support/Poll.h"
 #include "tests/e2e/support/Process.h"
+#include "tests/e2e/support/Session.h"
 #include "tests/e2e/support/WindowManager.h"
 #include "tests/e2e/support/XClient.h"
 #include "tests/e2e/support/Xvfb.h"
 
 namespace {
 
-using e2e::Image;
-using e2e::PollUntil;
-using e2e::Process;
-using e2e::WindowManager;
-using e2e::XClient;
-using e2e::Xvfb;
+using namespace e2e;  // the support library of these tests
 using forms::Rect;
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr auto kPatience = seconds(5);
 constexpr const char* kTitle = probe::kApplicationTitle;
 
 std::string TempPath(const std::string& name) {
@@ -47,27 +41,18 @@ constexpr Rect kCentred{(Xvfb::kWidth - probe::kWindowSize.width) / 2,
                         probe::kWindowSize.height};
 
 // A running probe on a server of its own, optionally under a window manager.
-struct ProbeSession {
+struct ProbeSession : e2e::Session {
   explicit ProbeSession(std::optional<WindowManager::Kind> manager = std::nullopt,
                         const std::string& png = {})
-      : wm(manager ? std::make_unique<WindowManager>(*manager, xvfb.Name()) : nullptr),
-        probe({X11_PROBE_PATH}, Environment(png)),
-        x(std::make_unique<XClient>(xvfb.Name())),
-        window(x->WaitForWindow(probe.Pid(), kPatience)) {}
-
-  Process::Environment Environment(const std::string& png) const {
-    Process::Environment environment{{"DISPLAY", xvfb.Name()}};
-    if (!png.empty()) {
-      environment["PROBE_PNG"] = png;
-    }
-    return environment;
-  }
+      : Session({X11_PROBE_PATH},
+                png.empty() ? Process::Environment{} : Process::Environment{{"PROBE_PNG", png}},
+                manager, kPatience) {}
 
   // Sends a command and waits until the probe has read it (it answers "position" at once).
   void Command(const std::string& command) {
-    probe.Write(command + "\nposition\n");
-    const std::size_t before = probe.Stdout().size();
-    PollUntil([&] { return probe.Stdout().find("position", before) != std::string::npos; },
+    program.Write(command + "\nposition\n");
+    const std::size_t before = program.Stdout().size();
+    PollUntil([&] { return program.Stdout().find("position", before) != std::string::npos; },
               kPatience);
   }
 
@@ -75,12 +60,6 @@ struct ProbeSession {
     const auto leader = x->Longs(window, "WM_CLIENT_LEADER");
     return leader.size() == 1 ? static_cast<::Window>(leader[0]) : 0;
   }
-
-  Xvfb xvfb;
-  std::unique_ptr<WindowManager> wm;
-  Process probe;
-  std::unique_ptr<XClient> x;
-  ::Window window;
 };
 
 // Xlib hands 32-bit property values out as longs, sign-extended: compare the 32 bits.
@@ -113,7 +92,7 @@ class BareServer : public testing::Test {
   }
   void SetUp() override {
     ASSERT_NE(shared_session, nullptr) << "the server or the probe did not start";
-    ASSERT_NE(shared_session->window, 0U) << shared_session->probe.Stderr();
+    ASSERT_NE(shared_session->window, 0U) << shared_session->program.Stderr();
   }
 
   static XClient& X() { return *shared_session->x; }
@@ -145,7 +124,7 @@ TEST_F(BareServer, FormWindowPropertiesForWindowManagers) {
             std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
   EXPECT_EQ(x.AtomNames(w, "WM_PROTOCOLS"),
             (std::vector<std::string>{"WM_DELETE_WINDOW", "_NET_WM_PING"}));
-  EXPECT_EQ(x.Longs(w, "_NET_WM_PID"), std::vector<long>{shared_session->probe.Pid()});
+  EXPECT_EQ(x.Longs(w, "_NET_WM_PID"), std::vector<long>{shared_session->program.Pid()});
   EXPECT_FALSE(x.Text(w, "WM_CLIENT_MACHINE").value_or("").empty());
   EXPECT_TRUE(x.Text(w, "WM_LOCALE_NAME").has_value());
   EXPECT_EQ(x.TransientFor(w), 0U);
@@ -178,7 +157,7 @@ TEST_F(BareServer, EveryWindowPointsAtAnUnmappedLeaderNamedAfterTheApplication) 
   EXPECT_EQ(x.Class(leader).second, "VerbQuiz");
   EXPECT_EQ(x.Longs(leader, "WM_CLIENT_LEADER"), std::vector<long>{static_cast<long>(leader)});
   EXPECT_EQ(Low32(x.Longs(leader, "_NET_WM_ICON")), IconCardinals(probe::IconShape::Square));
-  EXPECT_EQ(x.ViewableWindowsOf(shared_session->probe.Pid()), std::vector<::Window>{Window()});
+  EXPECT_EQ(x.ViewableWindowsOf(shared_session->program.Pid()), std::vector<::Window>{Window()});
 }
 
 TEST_F(BareServer, WindowIconInBothForms) {
@@ -239,7 +218,7 @@ TEST_F(BareServer, ScreenShowsExactlyThePaintedPixels) {
 
 TEST_F(BareServer, PointerAndFocusAreReportedInWindowCoordinates) {
   XClient& x = X();
-  Process& probe = shared_session->probe;
+  Process& probe = shared_session->program;
   // Without a window manager the probe takes the focus itself once it sees its window mapped,
   // which may come a little after the window is viewable.
   EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == Window(); }, kPatience));
@@ -285,9 +264,9 @@ TEST(ProbeEnds, CloseRequestEndsWithStatusZero) {
   ProbeSession session;
   ASSERT_NE(session.window, 0U);
   session.x->SendCloseRequest(session.window);
-  EXPECT_EQ(session.probe.WaitExit(kPatience), 0);
-  EXPECT_NE(session.probe.Stdout().find("main close\n"), std::string::npos);
-  EXPECT_EQ(session.probe.Stderr(), "");
+  EXPECT_EQ(session.program.WaitExit(kPatience), 0);
+  EXPECT_NE(session.program.Stdout().find("main close\n"), std::string::npos);
+  EXPECT_EQ(session.program.Stderr(), "");
 }
 
 // A display number no server listens on.
@@ -325,8 +304,8 @@ TEST(ProbeEnds, ServerThatDiesEndsTheProgramAtOnce) {
   ASSERT_NE(session.window, 0U);
   session.x.reset();  // the test's own connection would die with the server too
   session.xvfb.Kill();
-  EXPECT_EQ(session.probe.WaitExit(seconds(1)), 1);
-  EXPECT_EQ(session.probe.Stderr(),
+  EXPECT_EQ(session.program.WaitExit(seconds(1)), 1);
+  EXPECT_EQ(session.program.Stderr(),
             "x11_probe: lost the connection to the X display \"" + session.xvfb.Name() + "\"\n");
 }
 
@@ -349,7 +328,7 @@ TEST(BareServerWindows, ModalAndPopupWindows) {
   ProbeSession session;
   ASSERT_NE(session.window, 0U);
   XClient& x = *session.x;
-  const pid_t pid = session.probe.Pid();
+  const pid_t pid = session.program.Pid();
 
   session.Command("modal");
   const auto two = x.WaitForWindows(pid, 2, kPatience);
@@ -382,14 +361,30 @@ TEST(BareServerWindows, ModalAndPopupWindows) {
   EXPECT_EQ(x.FocusedWindow(), modal) << "a popup takes no focus";
 
   x.SendCloseRequest(modal);
-  EXPECT_TRUE(session.probe.WaitForOutput("modal close\n", kPatience));
-  EXPECT_EQ(session.probe.Stdout().find("main close"), std::string::npos);
+  EXPECT_TRUE(session.program.WaitForOutput("modal close\n", kPatience));
+  EXPECT_EQ(session.program.Stdout().find("main close"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------
 // Under real window managers.
 
-class UnderWindowManager : public testing::TestWithParam<WindowManager::Kind> {};
+// Managed: in a frame of the window manager, in the normal state.
+bool Managed(const XClient& x, ::Window window) {
+  return x.Viewable(window) && x.WmState(window) == NormalState &&
+         x.FrameRect(window) != x.ClientRect(window);
+}
+
+// Each test starts once the probe's window is in a frame of the window manager.
+class UnderWindowManager : public testing::TestWithParam<WindowManager::Kind> {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(session_.window, 0U);
+    ASSERT_TRUE(PollUntil([&] { return Managed(x_, session_.window); }, kPatience));
+  }
+
+  ProbeSession session_{GetParam()};
+  XClient& x_ = *session_.x;
+};
 
 std::string ManagerName(const testing::TestParamInfo<WindowManager::Kind>& manager) {
   return e2e::NameOf(manager.param);
@@ -399,28 +394,17 @@ INSTANTIATE_TEST_SUITE_P(, UnderWindowManager,
                          testing::Values(WindowManager::Kind::Openbox, WindowManager::Kind::Xfwm4),
                          ManagerName);
 
-// Managed: in a frame of the window manager, in the normal state.
-bool Managed(const XClient& x, ::Window window) {
-  return x.Viewable(window) && x.WmState(window) == NormalState &&
-         x.FrameRect(window) != x.ClientRect(window);
-}
-
 TEST_P(UnderWindowManager, FixedSizeFrameCentredOnTheScreen) {
-  ProbeSession session(GetParam());
-  ASSERT_NE(session.window, 0U);
-  XClient& x = *session.x;
-  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
-
-  const Rect client = x.ClientRect(session.window);
-  const Rect frame = x.FrameRect(session.window);
+  const Rect client = x_.ClientRect(session_.window);
+  const Rect frame = x_.FrameRect(session_.window);
   EXPECT_EQ(client.width, probe::kWindowSize.width);
   EXPECT_EQ(client.height, probe::kWindowSize.height);
   EXPECT_NEAR(frame.x + frame.width / 2.0, Xvfb::kWidth / 2.0, 1.0) << "frame " << frame.x;
   EXPECT_NEAR(frame.y + frame.height / 2.0, Xvfb::kHeight / 2.0, 1.0) << "frame " << frame.y;
   // The window manager's focus reaches the library (its activation rule depends on it).
-  EXPECT_TRUE(session.probe.WaitForOutput("main focus\n", kPatience));
+  EXPECT_TRUE(session_.program.WaitForOutput("main focus\n", kPatience));
 
-  const auto actions = x.AtomNames(session.window, "_NET_WM_ALLOWED_ACTIONS");
+  const auto actions = x_.AtomNames(session_.window, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end());
   EXPECT_EQ(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_RESIZE"), actions.end());
   EXPECT_EQ(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_MAXIMIZE_HORZ"),
@@ -428,14 +412,10 @@ TEST_P(UnderWindowManager, FixedSizeFrameCentredOnTheScreen) {
 }
 
 TEST_P(UnderWindowManager, AltF4EndsWithStatusZero) {
-  ProbeSession session(GetParam());
-  ASSERT_NE(session.window, 0U);
-  XClient& x = *session.x;
-  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
-  ASSERT_TRUE(PollUntil([&] { return x.FocusedWindow() == session.window; }, kPatience));
-  x.Keys("Alt+F4");
-  EXPECT_EQ(session.probe.WaitExit(kPatience), 0);
-  EXPECT_NE(session.probe.Stdout().find("main close\n"), std::string::npos);
+  ASSERT_TRUE(PollUntil([&] { return x_.FocusedWindow() == session_.window; }, kPatience));
+  x_.Keys("Alt+F4");
+  EXPECT_EQ(session_.program.WaitExit(kPatience), 0);
+  EXPECT_NE(session_.program.Stdout().find("main close\n"), std::string::npos);
 }
 
 // A window manager still busy with a window it has just mapped may drop the request (xfwm4
@@ -451,78 +431,65 @@ bool Iconify(const XClient& x, ::Window window) {
 
 // Show brings an iconified window back with the focus; Raise brings it back too.
 TEST_P(UnderWindowManager, IconifiedWindowComesBackOnShowAndRaise) {
-  ProbeSession session(GetParam());
-  ASSERT_NE(session.window, 0U);
-  XClient& x = *session.x;
-  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
-  const Rect before = x.ClientRect(session.window);
+  const Rect before = x_.ClientRect(session_.window);
 
   for (const char* command : {"show", "raise"}) {
     SCOPED_TRACE(command);
-    ASSERT_TRUE(Iconify(x, session.window));
-    session.Command(command);
-    EXPECT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
+    ASSERT_TRUE(Iconify(x_, session_.window));
+    session_.Command(command);
+    EXPECT_TRUE(PollUntil([&] { return Managed(x_, session_.window); }, kPatience));
     // Window managers may animate the way back: wait for the end of it.
-    EXPECT_TRUE(PollUntil([&] { return x.ClientRect(session.window) == before; }, kPatience))
-        << "at " << x.ClientRect(session.window).x << ", " << x.ClientRect(session.window).y;
+    EXPECT_TRUE(PollUntil([&] { return x_.ClientRect(session_.window) == before; }, kPatience))
+        << "at " << x_.ClientRect(session_.window).x << ", " << x_.ClientRect(session_.window).y;
   }
-  session.Command("activate");
-  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == session.window; }, kPatience));
+  session_.Command("activate");
+  EXPECT_TRUE(PollUntil([&] { return x_.FocusedWindow() == session_.window; }, kPatience));
 }
 
 // A modal window's frame is centred too, whatever its decorations, and lies above its owner;
 // a popup sits at its offset from the owner's painted area inside the owner's frame.
 TEST_P(UnderWindowManager, ModalAndPopupOverTheirOwner) {
-  ProbeSession session(GetParam());
-  ASSERT_NE(session.window, 0U);
-  XClient& x = *session.x;
-  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
-
-  session.Command("modal");
+  session_.Command("modal");
   ::Window modal = 0;
   ASSERT_TRUE(PollUntil(
       [&] {
-        const auto windows = x.ViewableWindowsOf(session.probe.Pid());
+        const auto windows = x_.ViewableWindowsOf(session_.program.Pid());
         modal = windows.size() == 2 ? windows.back() : 0;  // stacking order: the top one last
-        return modal != 0 && modal != session.window && Managed(x, modal);
+        return modal != 0 && modal != session_.window && Managed(x_, modal);
       },
       kPatience));
-  const Rect frame = x.FrameRect(modal);
-  EXPECT_EQ(x.ClientRect(modal).width, probe::kModalSize.width);
+  const Rect frame = x_.FrameRect(modal);
+  EXPECT_EQ(x_.ClientRect(modal).width, probe::kModalSize.width);
   EXPECT_NEAR(frame.x + frame.width / 2.0, Xvfb::kWidth / 2.0, 1.0) << "frame " << frame.x;
   EXPECT_NEAR(frame.y + frame.height / 2.0, Xvfb::kHeight / 2.0, 1.0) << "frame " << frame.y;
-  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == modal; }, kPatience));
+  EXPECT_TRUE(PollUntil([&] { return x_.FocusedWindow() == modal; }, kPatience));
 
-  session.Command("popup");
-  const Rect owner = x.ClientRect(session.window);
+  session_.Command("popup");
+  const Rect owner = x_.ClientRect(session_.window);
   const auto popup_at = Rect{owner.x + probe::kPopupOffset.x, owner.y + probe::kPopupOffset.y,
                              probe::kPopupSize.width, probe::kPopupSize.height};
   EXPECT_TRUE(PollUntil(
       [&] {
-        const auto windows = x.ViewableWindowsOf(session.probe.Pid());
-        return windows.size() == 3 && x.ClientRect(windows.back()) == popup_at;
+        const auto windows = x_.ViewableWindowsOf(session_.program.Pid());
+        return windows.size() == 3 && x_.ClientRect(windows.back()) == popup_at;
       },
       kPatience));
 }
 
 TEST_P(UnderWindowManager, RecreatedWindowTakesThePlaceOfTheOldOne) {
-  ProbeSession session(GetParam());
-  ASSERT_NE(session.window, 0U);
-  XClient& x = *session.x;
-  ASSERT_TRUE(PollUntil([&] { return Managed(x, session.window); }, kPatience));
-  const Rect client = x.ClientRect(session.window);
-  const Rect frame = x.FrameRect(session.window);
+  const Rect client = x_.ClientRect(session_.window);
+  const Rect frame = x_.FrameRect(session_.window);
 
-  session.Command("recreate");
+  session_.Command("recreate");
   ::Window again = 0;
   ASSERT_TRUE(PollUntil(
       [&] {
-        again = x.WaitForWindow(session.probe.Pid(), milliseconds(0));
-        return again != 0 && again != session.window && Managed(x, again);
+        again = x_.WaitForWindow(session_.program.Pid(), milliseconds(0));
+        return again != 0 && again != session_.window && Managed(x_, again);
       },
       kPatience));
-  EXPECT_EQ(x.ClientRect(again), client);
-  EXPECT_EQ(x.FrameRect(again), frame);
+  EXPECT_EQ(x_.ClientRect(again), client);
+  EXPECT_EQ(x_.FrameRect(again), frame);
 }
 
 // The start-up id is for this program alone: opening the display takes it out of the

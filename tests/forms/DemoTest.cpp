@@ -108,9 +108,7 @@ inline constexpr forms::Node<Demo> Demo::kLayout[] = {
 
 TEST(Demo, RendersEveryControlToPng) {
   forms_test::Harness h;
-  Demo* demo = forms::Create<Demo>(h.app);
-  demo->Show();
-  h.driver.RunScript();
+  Demo* demo = h.Shown<Demo>();
   ASSERT_TRUE(h.driver.SavePng(*demo, FORMS_TEST_OUTPUT_DIR "/demo.png"));
 
   const struct {

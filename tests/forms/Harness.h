@@ -31,6 +31,15 @@ struct Harness {
                                   : std::span<const unsigned char>();
     });
   }
+  // A form built from the layout of T, shown and painted.
+  template <class T>
+  T* Shown() {
+    T* form = forms::Create<T>(app);
+    form->Show();
+    driver.RunScript();
+    return form;
+  }
+
   forms::HeadlessDisplay display;
   forms::Application app{display};
   forms::Driver driver{display, app};

@@ -41,9 +41,7 @@ inline constexpr forms::Node<Stack> Stack::kLayout[] = {
 
 TEST(Paint, OrderClippingAndVisibility) {
   forms_test::Harness h;
-  auto* form = forms::Create<Stack>(h.app);
-  form->Show();
-  h.driver.RunScript();
+  auto* form = h.Shown<Stack>();
   const struct {
     forms::Point at;
     forms::Color expected;
@@ -82,9 +80,7 @@ inline constexpr forms::Node<Caption> Caption::kLayout[] = {
 
 TEST(Paint, MovingACaptionRepaintsOnlyItsOldAndNewBounds) {
   forms_test::Harness h;
-  auto* form = forms::Create<Caption>(h.app);
-  form->Show();
-  h.driver.RunScript();
+  auto* form = h.Shown<Caption>();
   const int presents = dynamic_cast<forms::HeadlessWindow*>(form->Window())->PresentCount();
 
   form->caption->SetTop(3);
@@ -108,9 +104,7 @@ TEST(Paint, MovingACaptionRepaintsOnlyItsOldAndNewBounds) {
 
 TEST(Paint, AHiddenFormKeepsNoSurfaceAndRecordsNoDamage) {
   forms_test::Harness h;
-  auto* form = forms::Create<Caption>(h.app);
-  form->Show();
-  h.driver.RunScript();
+  auto* form = h.Shown<Caption>();
   form->Hide();
   EXPECT_EQ(form->Window(), nullptr);
   EXPECT_TRUE(h.display.Windows().empty());
@@ -189,9 +183,7 @@ TEST(Paint, AKeptLabelRepaintsEveryChange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
     forms_test::Harness h;
-    auto* form = forms::Create<Kept>(h.app);
-    form->Show();
-    h.driver.RunScript();
+    auto* form = h.Shown<Kept>();
     form->caption->SetTop(2);  // a repaint from what the label keeps
     h.driver.RunScript();
     const auto before = ClientPixels(h.driver, *form);

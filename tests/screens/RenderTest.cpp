@@ -53,7 +53,7 @@ TEST_F(Render, TitleScreen) {
     EXPECT_NE(driver_.Pixel(*Form1, {401, 199}), forms::kButtonShadow);
     // The title is white on white; the late items are not drawn yet.
     EXPECT_TRUE(All(*Form1, Form1->Label1->BoundsInClient(), forms::kWhite));
-    EXPECT_TRUE(All(*Form1, {24, 80, 121, 113}, forms::kWhite));
+    EXPECT_TRUE(All(*Form1, Form1->Image3->BoundsInClient(), forms::kWhite));
     // The geese are drawn 177 x 167: below that their box is left blank.
     EXPECT_TRUE(AnyBut(*Form1, {360, 8, 177, 167}, forms::kWhite));
     EXPECT_TRUE(All(*Form1, {360, 175, 177, 24}, forms::kWhite));
@@ -66,8 +66,8 @@ TEST_F(Render, TitleScreen) {
     EXPECT_TRUE(Any(*Form1, Form1->Label1->BoundsInClient(), forms::kGreen));
     EXPECT_TRUE(Any(*Form1, Form1->Label2->BoundsInClient(), forms::kRed));
     EXPECT_TRUE(Any(*Form1, Form1->Label5->BoundsInClient(), forms::kBlue));
-    EXPECT_TRUE(Any(*Form1, {208, 216, 329, 153}, forms::kBlack));  // the purpose text
-    EXPECT_TRUE(AnyBut(*Form1, {24, 80, 85, 113}, forms::kWhite));  // the scales
+    EXPECT_TRUE(Any(*Form1, Form1->Panel2->BoundsInClient(), forms::kBlack));  // the purpose text
+    EXPECT_TRUE(AnyBut(*Form1, {24, 80, 85, 113}, forms::kWhite));             // the scales
   });
   Run();
 }
@@ -86,7 +86,7 @@ TEST_F(Render, InstructionsAndQuestionScreens) {
     EXPECT_TRUE(Any(*Form3, Form3->Label3->BoundsInClient(), forms::kWindowText));
     EXPECT_TRUE(Any(*Form3, {184, 240, 425, 20}, forms::kBlue));  // "Твой результат:"
     // No result yet: the caption's box is blank.
-    EXPECT_TRUE(All(*Form3, {192, 264, 409, 161}, forms::kWhite));
+    EXPECT_TRUE(All(*Form3, Form3->Panel2->BoundsInClient(), forms::kWhite));
   });
   ClickStartButton();
   driver_.Then([this] {
@@ -105,7 +105,7 @@ TEST_F(Render, InstructionsAndQuestionScreens) {
   driver_.Advance(20 * ScrollingCaption::kInterval);  // the result scrolls up into view
   driver_.Then([this] {
     Save(*Form3, "instructions_after");
-    EXPECT_TRUE(Any(*Form3, {192, 264, 409, 161}, forms::kBlue));
+    EXPECT_TRUE(Any(*Form3, Form3->Panel2->BoundsInClient(), forms::kBlue));
   });
   Run();
 }
