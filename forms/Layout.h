@@ -75,6 +75,19 @@ constexpr std::optional<Kind> KindOf() {
   return std::nullopt;
 }
 
+// A node's handler: a member function of the screen, with a plain flag that says it is set (a
+// sanitized build cannot compare a member function pointer with null at compile time).
+template <class T, class Sender>
+struct NodeHandler {
+  void (T::*run)(Sender& sender) = nullptr;
+  bool set = false;
+  constexpr NodeHandler() = default;
+  constexpr NodeHandler(std::nullptr_t /*none*/) {}          // NOLINT(google-explicit-constructor)
+  constexpr NodeHandler(void (T::*handler)(Sender& sender))  // NOLINT(google-explicit-constructor)
+      : run(handler), set(true) {}
+  constexpr explicit operator bool() const { return set; }
+};
+
 template <class T>
 struct Binding {
   bool bound = false;        // a plain flag: a sanitized build cannot test `assign` at compile time
@@ -155,8 +168,8 @@ struct Node {
   Millis interval = 1000;  // timer
   bool enabled = true;     // timer
   bool tab_stop = false;   // label, radio button, static text: takes the keyboard focus
-  void (T::*on_click)(Control& sender) = nullptr;
-  void (T::*on_timer)(Timer& sender) = nullptr;
+  NodeHandler<T, Control> on_click = {};
+  NodeHandler<T, Timer> on_timer = {};
   Binding<T> bind = {};
 };
 
@@ -227,8 +240,8 @@ constexpr Field FieldsSet(const Node<T>& node) {
        Field::Range);
   note(node.interval != unset.interval, Field::Interval);
   note(node.enabled != unset.enabled, Field::Enabled);
-  note(node.on_click != nullptr, Field::OnClick);
-  note(node.on_timer != nullptr, Field::OnTimer);
+  note(node.on_click.set, Field::OnClick);
+  note(node.on_timer.set, Field::OnTimer);
   note(node.tab_stop != unset.tab_stop, Field::TabStop);
   return set;
 }

@@ -28,7 +28,7 @@ void ApplyControl(Control& control, const Node<T>& node) {
     // The node is constant data, so the handler needs no copy of its own.
     control.SetOnClick({[](const void* data, Control& sender) {
                           const auto& from = *static_cast<const Node<T>*>(data);
-                          (static_cast<T&>(*sender.GetForm()).*from.on_click)(sender);
+                          (static_cast<T&>(*sender.GetForm()).*from.on_click.run)(sender);
                         },
                         &node});
   }
@@ -62,7 +62,8 @@ Timer& BuildTimer(T& form, const Node<T>& node) {
   Timer& timer = form.AddTimer(node.name);
   timer.SetInterval(node.interval);
   if (node.on_timer) {
-    timer.SetHandler([&form, handler = node.on_timer](Timer& sender) { (form.*handler)(sender); });
+    timer.SetHandler(
+        [&form, handler = node.on_timer.run](Timer& sender) { (form.*handler)(sender); });
   }
   timer.SetEnabled(node.enabled);
   return timer;
