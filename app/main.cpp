@@ -1,16 +1,19 @@
 // verb-quiz: a quiz on Russian verbs for fifth-grade pupils.
 //
 // Opens the X display, then runs the program on it (app/Program.h has the start-up order).
-// Without a display it says which one it tried and exits with status 1.
+// Without a display it says which one it tried and exits with status 1. The font set-up
+// starts first: it needs no display, and it is the longest step before the first frame.
 
 #include <cstdio>
 #include <string>
 
 #include "app/Program.h"
 #include "forms/Clock.h"
+#include "forms/TextLayout.h"
 #include "forms/x11/X11Display.h"
 
 int main() {
+  forms::StartFontSetUp();
   forms::SystemClock clock;
   std::string error;
   const auto display = forms::X11Display::Open(clock, error);

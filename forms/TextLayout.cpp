@@ -109,4 +109,8 @@ std::string ResolvedFamily(const Font& font) {
   return family ? family : "";
 }
 
+void StartFontSetUp() {
+  pango_cairo_font_map_get_default();
+}
+
 }  // namespace forms

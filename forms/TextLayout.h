@@ -56,4 +56,9 @@ Size MeasureText(std::string_view text, const Font& font, int wrap_width = 0);
 // The family the font system picks for `font` on this machine (after the fallback list).
 std::string ResolvedFamily(const Font& font);
 
+// Makes pango's font map, which starts reading the font configuration on a thread of its own
+// and returns at once: called before a program connects to its display, that reading goes on
+// while the connection is made instead of after it.
+void StartFontSetUp();
+
 }  // namespace forms
