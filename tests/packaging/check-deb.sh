@@ -49,3 +49,26 @@ fi
 awk '$2 != "root/root" { exit 1 }' <<<"$listing" || fail "files not owned by root:
 $listing"
 echo "package contents and dependencies as expected"
+
+# lintian, as a Debian maintainer runs it, finds nothing: no error, warning, note or pedantic
+# remark (the one override in the package explains itself).
+lintian_log=$out_dir/lintian.log
+if ! lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+    >"$lintian_log" 2>&1 || grep -E '^[EWIPX]: ' "$lintian_log"; then
+  cat "$lintian_log" >&2
+  fail "lintian has findings"
+fi
+echo "lintian: no findings"
+
+# Reproducible: packaged again from the same build after the generated files in it got new
+# times, the package is the same to the byte (file times come from SOURCE_DATE_EPOCH, the
+# last commit's, and files go in in name order).
+touch "$build_dir"/packaging/*.gz "$build_dir"/packaging/copyright
+again=$out_dir/again
+mkdir -p "$again"
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$again" >"$again/cpack.log" 2>&1 ||
+  { cat "$again/cpack.log" >&2; fail "cpack could not build the package a second time"; }
+cmp "$deb" "$again/$(basename "$deb")" || fail "a second package of the same build differs"
+sha256sum "$deb" "$again/$(basename "$deb")"
+rm -rf "$again"
+echo "packaged twice, byte for byte the same"
