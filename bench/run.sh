@@ -16,6 +16,9 @@
 #
 # Needs Xvfb and valgrind (scripts/packages.txt). Takes about 6 minutes with the defaults;
 # BENCH_SECONDS=10 BENCH_RUNS=10 gives a rough picture in about a minute and a half.
+#
+# Sections: what the drivers know of the screens; goals; settings; build; the X server;
+# process helpers; measures; the table; main.
 set -uo pipefail
 
 # ---- What the drivers know of the screens --------------------------------------------------

@@ -15,6 +15,8 @@
 //       button) and print "ATTEMPTS RSS_KIB" for process P after each count
 //
 // Exit status: 0 on success, 1 when something did not show in time, 2 on bad usage.
+//
+// Sections: arguments; screens, time and processes; commands; main.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,6 +40,8 @@ using bench::Deadline;
 using bench::TopLevel;
 using bench::TopLevelWatcher;
 using Clock = std::chrono::steady_clock;
+
+// ---- Arguments
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -95,6 +99,8 @@ forms::Rect ParseArea(const std::string& text) {
   return {n[0], n[1], n[2], n[3]};
 }
 
+// ---- Screens, time and processes
+
 // A point on one screen: the screen is known by its client size, the point is in its client
 // area; a menu bar above the client area shifts the point down by its height.
 struct ScreenPoint {
@@ -144,6 +150,8 @@ void Stop(pid_t child) {
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
 }
+
+// ---- Commands
 
 int FirstFrame(const Arguments& arguments) {
   const forms::Rect probe = ParseArea(Required(arguments, "--probe"));
@@ -273,6 +281,8 @@ int Hold() {
 }
 
 }  // namespace
+
+// ---- main
 
 int main(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";

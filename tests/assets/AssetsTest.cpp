@@ -1,5 +1,7 @@
 // The embedded pictures and icons: each one is there, decodes as the screens expect, has the
 // pixel size its screen box is laid out for, and the repeating patterns repeat without a seam.
+//
+// Sections: decoding the pictures; every picture; seamless tiles; icons.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@
 #include "assets/Assets.h"
 
 namespace {
+
+// ---- Decoding the pictures
 
 struct Size {
   int width = 0;
@@ -118,6 +122,8 @@ int FrameMarker(std::span<const unsigned char> bytes) {
   return 0;
 }
 
+// ---- Every picture
+
 struct PictureCase {
   const char* name;
   Size pixels;
@@ -214,6 +220,8 @@ TEST(Assets, UnknownNameFindsNothing) {
   EXPECT_TRUE(assets::Find("geese").empty());
 }
 
+// ---- Seamless tiles
+
 // Mean absolute difference over all channels between rows y1 and y2.
 double RowDifference(const DecodedJpeg& jpeg, int y1, int y2) {
   long total = 0;
@@ -288,6 +296,8 @@ TEST(Assets, RowWrapRejectsAGradient) {
   }
   EXPECT_FALSE(MeasureRowWrap(gradient).Seamless());
 }
+
+// ---- Icons
 
 struct Icon {
   Size size;

@@ -1,5 +1,8 @@
 // The real program in a real X server: the title screen's window as window managers see it,
 // its pixels against the headless render of the same screen, and the ends of a run.
+//
+// Sections: the session and the headless renders; the window for window managers and task bars;
+// start-up feedback; pixels and the ends of a run.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,8 @@ constexpr char kTitle[] = "Тест по глаголам русского яз�
 constexpr forms::Size kTitleScreen = screens::WindowSize<TForm1>();
 constexpr Rect kPurposeBox = screens::InClient<TForm1>("Panel2");  // where the purpose text scrolls
 constexpr forms::Millis kFadeIn = 2500;
+
+// ---- The session and the headless renders
 
 std::string OutputPath(const std::string& name) {
   return std::string(E2E_OUTPUT_DIR "/") + name + ".png";
@@ -97,6 +102,8 @@ std::vector<int> IconSizes(const std::vector<long>& icon) {
   }
   return sides;
 }
+
+// ---- The window for window managers and task bars
 
 TEST(Program, TitleScreenWindowForWindowManagers) {
   ProgramSession session;
@@ -225,6 +232,8 @@ TEST(Program, TheTaskBarListsTheProgramOnceByItsTitle) {
   x.Screenshot({0, 0, Xvfb::kWidth, Xvfb::kHeight}).WritePng(OutputPath("task_bar_tint2"));
 }
 
+// ---- Start-up feedback
+
 // The start-up messages sent to the root window: each arrives in pieces of 20 bytes, the
 // first as _NET_STARTUP_INFO_BEGIN, and ends at its first NUL.
 class StartupMessages {
@@ -296,6 +305,8 @@ TEST(Program, CompletesTheStartupSequenceItIsLaunchedWith) {
   EXPECT_EQ(program.WaitExit(kPatience), 0);
   EXPECT_EQ(messages.Read(), remove) << "one remove message, not a second at exit";
 }
+
+// ---- Pixels and the ends of a run
 
 TEST(Program, CloseRequestDuringTheFadeInEndsWithStatusZero) {
   ProgramSession session;

@@ -1,6 +1,9 @@
 // The X11 backend in a real X server, through a probe program that uses nothing else:
 // window properties as window managers read them, placement with and without a window
 // manager, pixels on screen, input, close requests, and the ends of a connection.
+//
+// Sections: one probe on a bare server, shared by the checks that only look; how a run ends;
+// showing, hiding, modal windows and popups on a bare server; under real window managers.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

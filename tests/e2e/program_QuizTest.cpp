@@ -4,6 +4,8 @@
 // comparing screenshots with headless renders of the same screens, which share the program's
 // renderer pixel for pixel. The same on displays of 16 and 30 bits, where the renders are compared
 // at the bits the screen keeps.
+//
+// Sections: what the screens look like; the program on screen; the tests.
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,8 @@ void AnswerAll(Session& session, References& refs, ::Window screen, bool correct
   std::sort(asked.begin(), asked.end());
   EXPECT_EQ(std::unique(asked.begin(), asked.end()), asked.end()) << "a question came twice";
 }
+
+// ---- The tests
 
 class ProgramFlow : public testing::TestWithParam<Depth> {};
 

@@ -1,3 +1,6 @@
+// Sections: playing runs; a run from start to end; calls outside a run; the randomness of the
+// order.
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +19,8 @@ using engine::QuizState;
 
 // The correct option of each bank index, slot 0 unused.
 constexpr std::array<int, kQuestionCount + 1> kCorrectOption = {0, 3, 2, 2, 3, 1, 3, 2, 3, 1, 3};
+
+// ---- Playing runs
 
 class QuizRunTest : public ::testing::Test {
  protected:
@@ -50,6 +55,8 @@ std::optional<int> NoAnswer(int /*bank_index*/) {
 std::optional<int> RightAnswer(int bank_index) {
   return kCorrectOption[bank_index];
 }
+
+// ---- A run from start to end
 
 TEST_F(QuizRunTest, StartsAtQuestionOneWithOneDrawAndNoScore) {
   QuizState.Score = 5;
@@ -152,6 +159,8 @@ TEST_F(QuizRunTest, StartingAgainMidRunBeginsAFreshRun) {
   EXPECT_EQ(QuizState.Score, 10);
 }
 
+// ---- Calls outside a run
+
 void ExpectSameRunState(const engine::QuizRecord& before) {
   EXPECT_EQ(QuizState.CurrentQuestion, before.CurrentQuestion);
   EXPECT_EQ(QuizState.QuestionNumber, before.QuestionNumber);
@@ -191,6 +200,8 @@ TEST_F(QuizRunTest, DrawingWithEveryQuestionTakenDoesNothing) {
   engine::DrawQuestion();
   ExpectSameRunState(before);
 }
+
+// ---- The randomness of the order
 
 // Over many seeded runs every bank index turns up equally often at every position, and every
 // ordered pair of distinct indexes equally often as the first two questions (a draw that steps

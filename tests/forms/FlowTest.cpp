@@ -1,4 +1,6 @@
 // Showing, hiding, closing, modal display, the activation rule, the error box and release.
+//
+// Sections: two forms; showing and modal display; handlers that throw or give up their form.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 namespace {
 
 using forms::Kind;
+
+// ---- Two forms
 
 class Dialog : public forms::Form {
  public:
@@ -84,6 +88,8 @@ inline constexpr forms::Node<Main> Main::kLayout[] = {
      .on_click = &Main::StartClick},
     {.kind = Kind::Timer, .name = "Timer1", .interval = 120, .on_timer = &Main::Tick},
 };
+
+// ---- Showing and modal display
 
 struct FlowTest : ::testing::Test {
   FlowTest() {
@@ -247,6 +253,8 @@ TEST_F(FlowTest, AHiddenFormIsShownAgainWhereItWas) {
   });
   h.driver.Run();
 }
+
+// ---- Handlers that throw or give up their form
 
 TEST_F(FlowTest, AThrowingHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
   h.driver.Then([&] { other->Show(); });

@@ -1,4 +1,6 @@
 // Hit-testing, cursors, hints and clicks as the pointer sees them.
+//
+// Sections: the pointer over a layout; the menu bar.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@
 namespace {
 
 using forms::Kind;
+
+// ---- The pointer over a layout
 
 // Mirrors the title screen's start link: a hand-cursor label with a hint over a hidden
 // label, and a second hand label 16 px lower whose upper half lies under the first.
@@ -186,6 +190,8 @@ TEST_F(PointerTest, RadioButtonsOfOneParentFormAGroup) {
 }
 
 }  // namespace
+
+// ---- The menu bar
 
 class WithMenu : public forms::Form {
  public:

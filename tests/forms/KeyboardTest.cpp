@@ -1,5 +1,8 @@
 // The keyboard within a form: the tab chain, radio groups as one stop, activation by key and
 // its guards, the menu bar by F10, and the focus cue that shows only after a key.
+//
+// Sections: a form with every kind of stop; the fixture; moving the focus; activation and the menu
+// bar; focus cues, and forms that take no keys.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@ namespace {
 
 using forms::Key;
 using forms::Kind;
+
+// ---- A form with every kind of stop
 
 // Two radio groups (one in a panel), a button, a link that starts hidden, a menu.
 class Keys : public forms::Form {
@@ -93,6 +98,8 @@ inline constexpr forms::Node<Keys> Keys::kLayout[] = {
      .bind = forms::Bind<&Keys::link>},
 };
 
+// ---- The fixture
+
 struct KeyboardTest : ::testing::Test {
   KeyboardTest() {
     form = forms::Create<Keys>(h.app);
@@ -119,6 +126,8 @@ struct KeyboardTest : ::testing::Test {
   forms_test::Harness h;
   Keys* form = nullptr;
 };
+
+// ---- Moving the focus
 
 TEST_F(KeyboardTest, TabWalksTheStopsInLayoutOrderAndWraps) {
   h.driver.RunScript();
@@ -177,6 +186,8 @@ TEST_F(KeyboardTest, ArrowsMoveWithinTheGroupAndCheckWithWrap) {
   EXPECT_TRUE(form->a3->Checked());
 }
 
+// ---- Activation and the menu bar
+
 TEST_F(KeyboardTest, SpaceAndReturnActivateOnceEach) {
   h.driver.RunScript();
   Press(Key::Return);  // Return presses buttons and links, never checks a radio form->button
@@ -225,6 +236,8 @@ TEST_F(KeyboardTest, F10TakesTheMenuBarWhereReturnRunsTheItemAndEscapeLeaves) {
   EXPECT_FALSE(form->Focus().MenuSelected());
   EXPECT_EQ(Focused(), form->a1);
 }
+
+// ---- Focus cues, and forms that take no keys
 
 TEST_F(KeyboardTest, TheFocusCueShowsOnlyAfterAKey) {
   h.driver.RunScript();

@@ -1,4 +1,7 @@
 // Paint order, clipping and damage, probed through the pixels and the rectangles presented.
+//
+// Sections: order, clipping and visibility; damage: what a change repaints; labels that keep their
+// pixels.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@ namespace {
 using forms::Kind;
 constexpr forms::Color kGreenish{0, 200, 0};
 constexpr forms::Color kYellow{255, 255, 0};
+
+// ---- Order, clipping and visibility
 
 // A label declared after a panel still lies below it; a panel clips its child; of two
 // overlapping panels the later lies on top; a hidden control paints nothing.
@@ -58,6 +63,8 @@ TEST(Paint, OrderClippingAndVisibility) {
         << "at " << probe.at.x << ", " << probe.at.y;
   }
 }
+
+// ---- Damage: what a change repaints
 
 // The scrolling caption's shape: a 321 x 65 label in a 329 x 153 panel.
 class Caption : public forms::Form {
@@ -117,6 +124,8 @@ TEST(Paint, AHiddenFormKeepsNoSurfaceAndRecordsNoDamage) {
   EXPECT_EQ(h.driver.Pixel(*form, {100, 100}), forms::kButtonFace);
   EXPECT_EQ(h.display.WindowsCreated(), 2);
 }
+
+// ---- Labels that keep their pixels
 
 // A label keeps its laid-out text and, when opaque, its rendered pixels between repaints.
 class Kept : public forms::Form {

@@ -18,6 +18,8 @@
 //
 // VERBQUIZ_MONKEY_SEED=N replays one seed in every case; VERBQUIZ_MONKEY_EVENTS=N sets the
 // budget of each case.
+//
+// Sections: expected texts and the tally; the monkey; the test.
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -45,6 +47,8 @@ using forms::Point;
 constexpr long kDefaultEvents = 35000;  // per seed: three seeds make 105,000 events
 constexpr std::size_t kRecentKept = 12;
 constexpr long kRepaintCheckEvery = 50;  // events
+
+// ---- Expected texts and the tally
 
 std::optional<long> FromEnvironment(const char* name) {
   const char* value = std::getenv(name);
@@ -85,6 +89,8 @@ struct Tally {
   int ended_from_title = 0;
   int ended_from_instructions = 0;
 };
+
+// ---- The monkey
 
 class Monkey {
  public:
@@ -478,6 +484,8 @@ class Monkey {
   bool may_end_ = false;  // the last event may end the program
   std::string end_kind_;
 };
+
+// ---- The test
 
 class MonkeyTest : public ::testing::TestWithParam<std::uint32_t> {};
 

@@ -8,6 +8,8 @@
 //
 // VERBQUIZ_REAL_INPUT_SECONDS sets the duration (15 s by default; the soak run takes 120 s),
 // VERBQUIZ_REAL_INPUT_SEED the seed.
+//
+// Sections: settings and tally; the pupil; the test.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,8 @@ constexpr auto kPatience = seconds(10);
 // memory and quarantine dwarf it).
 constexpr long kRssLimitKib = 60L * 1024;
 
+// ---- Settings and tally
+
 long FromEnvironment(const char* name, long fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::strtol(value, nullptr, 10) : fallback;
@@ -45,6 +49,8 @@ struct Tally {
   int question_screens = 0;  // question windows seen coming up
   long peak_rss_kib = 0;
 };
+
+// ---- The pupil
 
 class RandomPupil {
  public:
@@ -220,6 +226,8 @@ class RandomPupil {
   Tally tally_;
   bool question_up_ = false;
 };
+
+// ---- The test
 
 TEST(RealInput, RandomInputNeitherCrashesNorLeavesTheProgramWithoutAScreen) {
   const auto duration = seconds(FromEnvironment("VERBQUIZ_REAL_INPUT_SECONDS", 15));

@@ -1,4 +1,6 @@
 // Whole attempts driven through the screens by clicks, and every way out of the program.
+//
+// Sections: attempts; while a question screen is open; cursors, hints, leaving and double clicks.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 namespace {
 
 using Flow = ProgramFixture;
+
+// ---- Attempts
 
 std::string Number(int question) {
   return "Вопрос №  " + std::to_string(question);
@@ -143,6 +147,8 @@ TEST_F(Flow, EveryAttemptRunsOnAFreshScreenAndReplacesTheResult) {
   Run();
 }
 
+// ---- While a question screen is open
+
 TEST_F(Flow, InstructionsScreenTakesNoInputWhileAQuestionScreenIsOpen) {
   TForm4* attempt = nullptr;
   Start();
@@ -196,6 +202,8 @@ TEST_F(Flow, CloseRequestOnAQuestionScreenAbandonsTheAttempt) {
   AnswerAllUnanswered();
   Run();
 }
+
+// ---- Cursors, hints, leaving and double clicks
 
 TEST_F(Flow, HandCursorsOnBothButtonsAndTheHintOfTheBar) {
   Start();

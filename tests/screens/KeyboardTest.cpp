@@ -1,6 +1,8 @@
 // The program by keyboard alone: a whole attempt, the focus each screen starts with, "ОК"
 // by Return with nothing chosen, "Выход" by F10, and nothing reaching the screen under the
 // question screen.
+//
+// Sections: the fixture: keys and focus; the tests.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 namespace {
 
 using forms::Key;
+
+// ---- The fixture: keys and focus
 
 class Keyboard : public ProgramFixture {
  protected:
@@ -79,6 +83,8 @@ class Keyboard : public ProgramFixture {
     }
   }
 };
+
+// ---- The tests
 
 TEST_F(Keyboard, AWholeAttemptByKeysAlone) {
   Start();

@@ -18,6 +18,8 @@
 //   shm                              prints "shm yes" or "shm no"
 //   quit                             exits 0
 // PROBE_PNG=<path> makes it write its first picture to that PNG file before showing it.
+//
+// Sections: drawing; the window; the probe and its commands; main.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +38,8 @@ namespace {
 
 using forms::Rect;
 
+// ---- Drawing
+
 long MonotonicMillis() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -48,6 +52,8 @@ void Fill(cairo_t* cr, Rect area, std::uint32_t rgb) {
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_fill(cr);
 }
+
+// ---- The window
 
 // One window and what it reports, each line prefixed with its name.
 class ProbeWindow final : public forms::WindowClient {
@@ -82,6 +88,8 @@ class ProbeWindow final : public forms::WindowClient {
   bool& closed_;
   std::unique_ptr<forms::NativeWindow> window_;
 };
+
+// ---- The probe and its commands
 
 class Probe {
  public:
@@ -279,6 +287,8 @@ class Probe {
 };
 
 }  // namespace
+
+// ---- main
 
 int main() {
   setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -1,3 +1,7 @@
+// Child processes with their output captured (Process.h).
+//
+// Sections: environment, pipes and time; starting and reaping; output; input and signals.
+
 #include "tests/e2e/support/Process.h"
 
 #include <fcntl.h>
@@ -17,6 +21,8 @@ namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// ---- Environment, pipes and time
 
 std::vector<std::string> MergedEnvironment(const Process::Environment& changes) {
   std::vector<std::string> result;
@@ -75,6 +81,8 @@ int MillisLeft(Clock::time_point until) {
 }
 
 }  // namespace
+
+// ---- Starting and reaping
 
 Process::Process(const std::vector<std::string>& argv, const Environment& environment) {
   std::signal(SIGPIPE, SIG_IGN);  // a child that is gone must not kill the test on Write
@@ -141,6 +149,8 @@ void Process::Reap() {
   }
 }
 
+// ---- Output
+
 bool Process::Pump(std::chrono::milliseconds timeout) {
   const std::size_t before = out_.size() + err_.size();
   std::array<pollfd, 3> fds = {{{stdout_, POLLIN, 0}, {stderr_, POLLIN, 0}, {-1, POLLIN, 0}}};
@@ -199,6 +209,8 @@ const std::string& Process::Stderr() {
   Pump(std::chrono::milliseconds(0));
   return err_;
 }
+
+// ---- Input and signals
 
 void Process::Write(std::string_view text) {
   while (!text.empty() && stdin_ >= 0) {

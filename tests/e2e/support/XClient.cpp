@@ -1,3 +1,8 @@
+// The test's own X client (XClient.h).
+//
+// Sections: helpers; the connection; finding windows; properties; geometry; pixels; events; input
+// and requests.
+
 #include "tests/e2e/support/XClient.h"
 
 #include <X11/Xatom.h>
@@ -15,6 +20,8 @@
 
 namespace e2e {
 namespace {
+
+// ---- Helpers
 
 // One channel of a pixel of the screen's visual as 8 bits, as Image::KeepTopBits shows it.
 std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
@@ -75,6 +82,8 @@ void Read(::Display* display, ::Window window, Atom property, Property& into) {
 
 }  // namespace
 
+// ---- The connection
+
 XClient::XClient(const std::string& display) {
   XSetErrorHandler(IgnoreError);
   display_ = XOpenDisplay(display.c_str());
@@ -95,6 +104,8 @@ Atom XClient::AtomFor(const char* name) const {
 void XClient::Sync() const {
   XSync(display_, False);
 }
+
+// ---- Finding windows
 
 std::vector<::Window> XClient::AllWindows() const {
   std::vector<::Window> result;
@@ -173,6 +184,8 @@ bool XClient::WindowManagerRunning() const {
   return check.size() == 1 &&
          Longs(static_cast<::Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
 }
+
+// ---- Properties
 
 std::optional<std::string> XClient::Text(::Window window, const char* property) const {
   XTextProperty text{};
@@ -257,6 +270,8 @@ std::optional<long> XClient::WmState(::Window window) const {
   return state[0];
 }
 
+// ---- Geometry
+
 XWindowAttributes XClient::Attributes(::Window window) const {
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, window, &attributes);
@@ -303,6 +318,8 @@ std::string XClient::CursorName() const {
   return name;
 }
 
+// ---- Pixels
+
 Image XClient::Screenshot(forms::Rect area) const {
   XImage* shot = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
@@ -331,6 +348,8 @@ std::array<int, 3> XClient::ChannelBits() const {
           std::popcount(visual->blue_mask)};
 }
 
+// ---- Events
+
 void XClient::WatchTopLevels() const {
   XSelectInput(display_, root_, SubstructureNotifyMask);
   Sync();
@@ -351,6 +370,8 @@ bool XClient::NextEvent(XEvent& event, std::chrono::steady_clock::time_point dea
     poll(&connection, 1, static_cast<int>(left.count()));
   }
 }
+
+// ---- Input and requests
 
 void XClient::MovePointer(int x, int y) const {
   XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
