@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+
+#include "forms/DeviceScale.h"
 
 namespace forms {
 namespace {
@@ -19,24 +22,16 @@ bool SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const
   return layout.Set(text, font, style.word_wrap ? std::max(box.width, 1) : 0, style.alignment);
 }
 
-SurfacePtr PaintOffscreen(Size size, const std::function<void(Canvas&)>& paint) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
-  cairo_t* cairo = cairo_create(surface.get());
-  {
-    Canvas canvas(cairo);
-    paint(canvas);
-  }
-  cairo_destroy(cairo);
-  cairo_surface_flush(surface.get());
-  return surface;
-}
+Canvas::Canvas(cairo_t* cairo, double scale) : Canvas(cairo, scale, {0, 0}, {0, 0}) {}
 
-Canvas::Canvas(cairo_t* cairo) : cairo_(cairo) {
+Canvas::Canvas(cairo_t* cairo, double scale, Point origin, Point device_shift)
+    : cairo_(cairo), scale_(scale), shift_(device_shift) {
   cairo_surface_t* target = cairo_get_target(cairo);
   const int width = cairo_image_surface_get_width(target);
   const int height = cairo_image_surface_get_height(target);
-  clips_.push_back({{0, 0, width, height}, {0, 0}});
+  clips_.push_back({{0, 0, width, height}, origin});
   cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
+  cairo_identity_matrix(cairo_);  // paths are given in device pixels
 }
 
 // Every Push has its Pop: a paint walk that leaves the stack unbalanced would paint the rest
@@ -45,25 +40,34 @@ Canvas::~Canvas() {
   assert(clips_.size() == 1 && "a Canvas::Push without its Pop");
 }
 
+int Canvas::DeviceX(int x) const {
+  return ToDevice(clips_.back().origin.x + x, scale_) - shift_.x;
+}
+
+int Canvas::DeviceY(int y) const {
+  return ToDevice(clips_.back().origin.y + y, scale_) - shift_.y;
+}
+
+Rect Canvas::DeviceRect(const Rect& rect) const {
+  const int x = DeviceX(rect.x);
+  const int y = DeviceY(rect.y);
+  return {x, y, DeviceX(rect.Right()) - x, DeviceY(rect.Bottom()) - y};
+}
+
 // A clip reaches cairo only where it narrows the one in force: a paint walk pushes every
 // control, most lie outside the damage (nothing can show there), and the containers around a
 // small damaged area do not narrow it. Elsewhere only the origin moves.
 void Canvas::Push(const Rect& clip, Point origin) {
   const Level& top = clips_.back();
-  const Rect device = clip.Translated(top.origin.x, top.origin.y).Intersect(top.clip);
+  const Rect device = DeviceRect(clip).Intersect(top.clip);
   const Point moved{top.origin.x + origin.x, top.origin.y + origin.y};
   const bool saved = !device.Empty() && device != top.clip;
   clips_.push_back({device, moved, saved});
-  if (device.Empty()) {
-    return;
-  }
   if (saved) {
     cairo_save(cairo_);
-    cairo_identity_matrix(cairo_);
     cairo_rectangle(cairo_, device.x, device.y, device.width, device.height);
     cairo_clip(cairo_);
   }
-  MoveOrigin(moved);
 }
 
 void Canvas::Pop() {
@@ -71,32 +75,25 @@ void Canvas::Pop() {
   if (clips_.size() <= 1) {
     return;
   }
-  const Level popped = clips_.back();
-  clips_.pop_back();
-  if (popped.saved) {
-    cairo_restore(cairo_);  // the clip and the origin of the level below
-  } else if (!popped.clip.Empty()) {
-    MoveOrigin(clips_.back().origin);
+  if (clips_.back().saved) {
+    cairo_restore(cairo_);  // the clip of the level below
   }
-}
-
-void Canvas::MoveOrigin(Point device) {
-  cairo_matrix_t matrix;
-  cairo_matrix_init_translate(&matrix, device.x, device.y);
-  cairo_set_matrix(cairo_, &matrix);
+  clips_.pop_back();
 }
 
 Rect Canvas::ClipBox() const {
   const Level& top = clips_.back();
-  return top.clip.Translated(-top.origin.x, -top.origin.y);
+  return ToLayout(top.clip.Translated(shift_.x, shift_.y), scale_)
+      .Translated(-top.origin.x, -top.origin.y);
 }
 
 void Canvas::FillRect(const Rect& rect, Color color) {
-  if (rect.Intersect(ClipBox()).Empty()) {  // most edges and lines lie outside the damage
+  const Rect device = DeviceRect(rect);
+  if (device.Intersect(clips_.back().clip).Empty()) {  // most edges lie outside the damage
     return;
   }
   SetSource(cairo_, color);
-  cairo_rectangle(cairo_, rect.x, rect.y, rect.width, rect.height);
+  cairo_rectangle(cairo_, device.x, device.y, device.width, device.height);
   cairo_fill(cairo_);
 }
 
@@ -142,11 +139,20 @@ void Canvas::DrawText(const Rect& box, const TextLayout& layout, Color color,
   if (style.center_vertically) {
     y += (box.height - size.height) / 2;
   }
+  // The text's place within the box is kept at every scale, from the box's first device
+  // pixel, so a box drawn at another place shows the same pixels.
+  const Rect device = DeviceRect(box);
+  const double text_x = device.x + std::lround((x - box.x) * scale_);
+  const double text_y = device.y + std::lround((y - box.y) * scale_);
   cairo_save(cairo_);
-  cairo_rectangle(cairo_, box.x, box.y, box.width, box.height);
+  cairo_rectangle(cairo_, device.x, device.y, device.width, device.height);
   cairo_clip(cairo_);
   SetSource(cairo_, color);
-  cairo_move_to(cairo_, x, y);
+  cairo_translate(cairo_, text_x, text_y);
+  if (scale_ != 1.0) {
+    cairo_scale(cairo_, scale_, scale_);
+  }
+  cairo_move_to(cairo_, 0, 0);
   pango_cairo_show_layout(cairo_, layout.Handle());
   cairo_restore(cairo_);
 }
@@ -155,10 +161,28 @@ void Canvas::DrawSurface(cairo_surface_t* surface, Point at) {
   if (!surface || ClipEmpty()) {
     return;
   }
-  cairo_set_source_surface(cairo_, surface, at.x, at.y);
-  cairo_rectangle(cairo_, at.x, at.y, cairo_image_surface_get_width(surface),
+  const int x = DeviceX(at.x);
+  const int y = DeviceY(at.y);
+  cairo_set_source_surface(cairo_, surface, x, y);
+  cairo_rectangle(cairo_, x, y, cairo_image_surface_get_width(surface),
                   cairo_image_surface_get_height(surface));
   cairo_fill(cairo_);
+}
+
+SurfacePtr Canvas::PaintOffscreen(const Rect& box,
+                                  const std::function<void(Canvas&)>& paint) const {
+  const Rect device = DeviceRect(box);
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(device.width, 0),
+                                                std::max(device.height, 0)));
+  cairo_t* cairo = cairo_create(surface.get());
+  {
+    Canvas offscreen(cairo, scale_, clips_.back().origin,
+                     {shift_.x + device.x, shift_.y + device.y});
+    paint(offscreen);
+  }
+  cairo_destroy(cairo);
+  cairo_surface_flush(surface.get());
+  return surface;
 }
 
 }  // namespace forms

@@ -2,6 +2,10 @@
 // A thin wrapper over cairo and pango for painting controls: integer rectangles and lines,
 // text in a Font (laid out by TextLayout), pictures, and a stack of clip rectangles with a
 // moving origin.
+//
+// Callers paint in layout pixels; the canvas paints device pixels at its scale
+// (DeviceScale.h). Rectangles and lines are filled as whole device pixels, so they stay sharp
+// at any scale; text keeps the layout it has at scale 1 and is drawn at device resolution.
 
 #include <cairo.h>
 
@@ -32,15 +36,11 @@ struct TextStyle {
 bool SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const Font& font,
                const TextStyle& style);
 
-class Canvas;
-
-// A new image surface of `size`, in the format of every form's surface, painted by `paint`
-// (which starts with an unclipped canvas at the surface's top-left).
-SurfacePtr PaintOffscreen(Size size, const std::function<void(Canvas&)>& paint);
-
 class Canvas {
  public:
-  explicit Canvas(cairo_t* cairo);  // paints through `cairo`, which it does not own
+  // Paints through `cairo` (which it does not own) onto its target, whose pixels are device
+  // pixels at `scale`.
+  explicit Canvas(cairo_t* cairo, double scale = 1.0);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -51,6 +51,8 @@ class Canvas {
   void Pop();
   bool ClipEmpty() const { return clips_.back().clip.Empty(); }
   Rect ClipBox() const;  // the clip in current coordinates
+  double Scale() const { return scale_; }
+  Rect DeviceRect(const Rect& rect) const;  // the device pixels of `rect` (current coordinates)
 
   void FillRect(const Rect& rect, Color color);
   void HLine(int x0, int x1, int y, Color color);  // pixels x0 .. x1 - 1 of row y
@@ -62,16 +64,27 @@ class Canvas {
   void DrawText(const Rect& box, std::string_view text, const Font& font, const TextStyle& style);
   // The same with a layout kept by the caller, which SetLayout made for this box and style.
   void DrawText(const Rect& box, const TextLayout& layout, Color color, const TextStyle& style);
+  // A surface of device pixels, its top-left at the device pixel of `at`.
   void DrawSurface(cairo_surface_t* surface, Point at);
+
+  // A new image surface holding the device pixels of `box` (current coordinates), in the
+  // format of every form's surface, painted by `paint` through a canvas that maps current
+  // coordinates as this one does, clipped to the box. DrawSurface(result, {box.x, box.y})
+  // puts the same pixels as painting there directly.
+  SurfacePtr PaintOffscreen(const Rect& box, const std::function<void(Canvas&)>& paint) const;
 
  private:
   struct Level {
-    Rect clip;           // device coordinates
-    Point origin;        // device coordinates
+    Rect clip;           // device pixels of the target
+    Point origin;        // layout pixels from the target's layout origin
     bool saved = false;  // the clip narrowed the one below and went to cairo
   };
-  void MoveOrigin(Point device);
+  Canvas(cairo_t* cairo, double scale, Point origin, Point device_shift);
+  int DeviceX(int x) const;  // current coordinates to the target's device pixels
+  int DeviceY(int y) const;
   cairo_t* cairo_;
+  double scale_;
+  Point shift_;  // device pixels the target lies right and below the layout origin
   std::vector<Level> clips_;
 };
 

@@ -56,7 +56,7 @@ struct KeyEvent {
 
 class NativeWindow;
 
-// What a native window reports. Points are in the window's surface coordinates
+// What a native window reports. Points are in the window's surface coordinates, device pixels
 // (0, 0 = top-left of the area the library paints, menu bar included).
 class WindowClient {
  public:
@@ -82,11 +82,12 @@ struct WindowSpec {
   // The form's own title-bar text; forms of the screens leave it empty. Where task bars show
   // only windows' names (X11), a normal window without one is named by the application.
   std::string title;
-  Size size;                              // the painted area: menu bar plus client area
-  bool title_bar_buttons = false;         // window menu and close button (never minimise/maximise)
+  Size size;                       // the painted area, menu bar plus client area, in device pixels
+  bool title_bar_buttons = false;  // window menu and close button (never minimise/maximise)
   NativeWindow* transient_for = nullptr;  // the form below a modal one; the owner of a popup
-  std::optional<Point> position;          // top-left of the painted area on the screen, or relative
-                                  // to transient_for for a popup; none: centre on the desktop
+  // Top-left of the painted area on the screen, or relative to transient_for for a popup, in
+  // device pixels; none: centre on the desktop.
+  std::optional<Point> position;
   const IconImage* icon = nullptr;  // the window icon, or none
 };
 
@@ -95,7 +96,8 @@ class NativeWindow {
   virtual ~NativeWindow() = default;  // destroys the native window and its surface
 
   // The window's pixels, params.size large, CAIRO_FORMAT_RGB24. The library paints it whole
-  // before the first Show and afterwards only where it changed, then calls Present.
+  // before the first Show and afterwards only where it changed, then calls Present with the
+  // changed rectangles in device pixels.
   virtual cairo_surface_t* Surface() = 0;
   virtual void Present(std::span<const Rect> damage) = 0;
 
@@ -104,7 +106,7 @@ class NativeWindow {
   virtual void Raise() = 0;     // bring it to the front (and de-iconify) without other change
   virtual void Activate() = 0;  // give it the keyboard focus
   virtual void SetCursor(Cursor cursor) = 0;
-  virtual Point Position() const = 0;  // top-left of the painted area on the screen, now
+  virtual Point Position() const = 0;  // top-left of the painted area on the screen, now (device)
 };
 
 class Display {
@@ -123,6 +125,11 @@ class Display {
   virtual void Wait(std::optional<Millis> deadline) = 0;
 
   virtual const Clock& TimeSource() const = 0;
+
+  // Device pixels per layout pixel (96 dpi), as the desktop's density asks: 1, 1.25, 1.5, ...
+  // Window sizes, positions, surfaces, presented rectangles and reported points are in device
+  // pixels; the library converts them (DeviceScale.h).
+  virtual double Scale() const = 0;
 };
 
 }  // namespace forms

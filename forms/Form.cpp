@@ -13,6 +13,7 @@
 #include "forms/Application.h"
 #include "forms/Canvas.h"
 #include "forms/Colors.h"
+#include "forms/DeviceScale.h"
 #include "forms/PaintWalk.h"
 #include "forms/Style.h"
 
@@ -54,8 +55,9 @@ class Form::Events final : public WindowClient {
   }
 
  private:
+  // Points come in device pixels and go on in layout pixels.
   void Post(Application::Input::Type type, Point where, bool pressed = false) {
-    form_.App().Post({type, &form_, where, pressed});
+    form_.App().Post({type, &form_, ToLayout(where, form_.App().GetDisplay().Scale()), pressed});
   }
   Form& form_;
 };
@@ -203,7 +205,7 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   WindowSpec params;
   params.kind = kind;
   params.title = caption_;
-  params.size = SurfaceSize();
+  params.size = ToDevice(SurfaceSize(), app_->GetDisplay().Scale());
   params.title_bar_buttons = title_bar_buttons_;
   params.transient_for = transient_for;
   params.position = position_;
@@ -211,7 +213,7 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   native_ = app_->GetDisplay().CreateWindow(params, *events_);
   visible_ = true;
   damage_.clear();
-  const Rect whole{0, 0, params.size.width, params.size.height};
+  const Rect whole{0, 0, SurfaceSize().width, SurfaceSize().height};
   PaintSurface({&whole, 1});
   native_->Show();
   app_->FormShown(*this);
@@ -310,7 +312,13 @@ void Form::PaintPending() {
     return;
   }
   PaintSurface(damage_);
-  native_->Present(damage_);
+  const double scale = app_->GetDisplay().Scale();
+  std::vector<Rect> device;
+  device.reserve(damage_.size());
+  for (const Rect& rect : damage_) {
+    device.push_back(ToDevice(rect, scale));
+  }
+  native_->Present(device);
   last_presented_ = std::move(damage_);
   damage_.clear();
 }
@@ -319,7 +327,7 @@ void Form::PaintSurface(std::span<const Rect> damage) {
   cairo_surface_t* surface = native_->Surface();
   cairo_t* cairo = cairo_create(surface);
   {
-    Canvas canvas(cairo);
+    Canvas canvas(cairo, app_->GetDisplay().Scale());
     const Point origin = ClientOrigin();
     for (const Rect& rect : damage) {
       if (menu_ && rect.y < origin.y) {

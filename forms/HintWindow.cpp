@@ -1,6 +1,7 @@
 #include "forms/HintWindow.h"
 
 #include "forms/Canvas.h"
+#include "forms/DeviceScale.h"
 #include "forms/Style.h"
 
 namespace forms {
@@ -9,14 +10,16 @@ HintWindow::HintWindow(Display& display, NativeWindow& owner, Point position, st
     : text_(std::move(text)) {
   WindowSpec params;
   params.kind = WindowKind::Popup;
-  params.size = HintSize(text_);
+  const double scale = display.Scale();
+  const Size size = HintSize(text_);
+  params.size = ToDevice(size, scale);
   params.transient_for = &owner;
-  params.position = position;
+  params.position = ToDevice(position, scale);
   window_ = display.CreateWindow(params, *this);
   cairo_t* cairo = cairo_create(window_->Surface());
   {
-    Canvas canvas(cairo);
-    DrawHint(canvas, params.size, text_);
+    Canvas canvas(cairo, scale);
+    DrawHint(canvas, size, text_);
   }
   cairo_destroy(cairo);
   cairo_surface_flush(window_->Surface());

@@ -25,7 +25,9 @@ void Image::Paint(Canvas& canvas) const {
   if (!form || picture_size_ == 0) {
     return;
   }
-  canvas.DrawSurface(form->App().Pictures().Drawn(Picture(), {Width(), Height()}, turned_), {0, 0});
+  canvas.DrawSurface(
+      form->App().Pictures().Drawn(Picture(), {Width(), Height()}, turned_, canvas.Scale()),
+      {0, 0});
 }
 
 }  // namespace forms

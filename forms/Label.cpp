@@ -14,7 +14,7 @@ struct Label::PaintCache {
   SurfacePtr pixels;  // opaque labels: the box as painted
   Color background;   // what the pixels were painted with, besides the layout
   Color ink;
-  Size size;
+  Size size;  // device pixels
 };
 
 Label::Label(std::string_view name) : Control(Kind::Label, name) {}
@@ -76,12 +76,14 @@ void Label::Paint(Canvas& canvas) const {
     return;
   }
   const Color background = GetColor();
+  // At a fractional scale the box covers one device pixel more or less as it moves.
+  const Rect device = canvas.DeviceRect(all);
   if (new_layout || !cache.pixels || background != cache.background || font.color != cache.ink ||
-      all.width != cache.size.width || all.height != cache.size.height) {
+      device.width != cache.size.width || device.height != cache.size.height) {
     cache.background = background;
     cache.ink = font.color;
-    cache.size = {all.width, all.height};
-    cache.pixels = PaintOffscreen(cache.size, [&](Canvas& offscreen) {
+    cache.size = {device.width, device.height};
+    cache.pixels = canvas.PaintOffscreen(all, [&](Canvas& offscreen) {
       offscreen.FillRect(all, background);
       offscreen.DrawText(all, cache.layout, font.color, style);
     });

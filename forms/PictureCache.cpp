@@ -1,5 +1,6 @@
 #include "forms/PictureCache.h"
 
+#include "forms/DeviceScale.h"
 #include "forms/Jpeg.h"
 #include "forms/PictureFit.h"
 
@@ -60,12 +61,12 @@ std::optional<Size> PictureCache::PictureSize(std::string_view name) {
   return Find(name).size;
 }
 
-cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turned) {
+cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turned, double scale) {
   Entry& entry = Find(name);
   if (entry.failed) {
     return nullptr;
   }
-  const Size drawn = FitPicture(*entry.size, box);
+  const Size drawn = ToDevice(FitPicture(*entry.size, box), scale);
   if (drawn.width <= 0 || drawn.height <= 0) {
     return nullptr;
   }

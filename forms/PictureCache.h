@@ -27,8 +27,9 @@ class PictureCache {
 
   // The asset's full size, or none when it is missing or its header is unreadable.
   std::optional<Size> PictureSize(std::string_view name);
-  // The asset scaled for `box` (FitPicture), turned if asked; none when it cannot be decoded.
-  cairo_surface_t* Drawn(std::string_view name, Size box, bool turned);
+  // The asset scaled for `box` (FitPicture, in layout pixels) and then to device pixels at
+  // `scale`, turned if asked; none when it cannot be decoded.
+  cairo_surface_t* Drawn(std::string_view name, Size box, bool turned, double scale = 1.0);
 
   int Decodes() const { return decodes_; }  // decodes run so far, failed ones included
   int Scalings() const { return scalings_; }

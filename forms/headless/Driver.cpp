@@ -1,5 +1,6 @@
 #include "forms/headless/Driver.h"
 
+#include "forms/DeviceScale.h"
 #include "forms/Style.h"
 
 namespace forms {
@@ -9,9 +10,11 @@ HeadlessWindow* WindowOf(const Form& form) {
   return dynamic_cast<HeadlessWindow*>(form.Window());
 }
 
-Point ToSurface(const Form& form, Point client) {
+// The first device pixel of a point in client coordinates, which the library takes back to
+// that point.
+Point ToSurface(const Form& form, Point client, double scale) {
   const Point origin = form.ClientOrigin();
-  return {client.x + origin.x, client.y + origin.y};
+  return ToDevice(Point{client.x + origin.x, client.y + origin.y}, scale);
 }
 
 }  // namespace
@@ -42,7 +45,7 @@ void Driver::Key(Form& form, forms::Key key, unsigned modifiers) {
 
 void Driver::MoveNow(Form& form, Point client) {
   if (HeadlessWindow* window = WindowOf(form)) {
-    window->Client().OnPointerMove(ToSurface(form, client));
+    window->Client().OnPointerMove(ToSurface(form, client, display_.Scale()));
   }
 }
 
@@ -51,7 +54,7 @@ void Driver::ClickNow(Form& form, Point client) {
   if (!window) {
     return;
   }
-  const Point at = ToSurface(form, client);
+  const Point at = ToSurface(form, client, display_.Scale());
   window->Client().OnPointerMove(at);
   window->Client().OnButton(at, true);
   window->Client().OnButton(at, false);
@@ -63,7 +66,8 @@ void Driver::ClickMenuNow(Form& form) {
     return;
   }
   const Rect item = MenuItemRect(form.Menu()->Caption());
-  const Point at{item.x + item.width / 2, item.y + item.height / 2};
+  const Point at =
+      ToDevice(Point{item.x + item.width / 2, item.y + item.height / 2}, display_.Scale());
   window->Client().OnPointerMove(at);
   window->Client().OnButton(at, true);
   window->Client().OnButton(at, false);
@@ -105,7 +109,7 @@ std::string Driver::HintShown() const {
 
 Color Driver::Pixel(const Form& form, Point client) const {
   const HeadlessWindow* window = WindowOf(form);
-  return window ? window->PixelAt(ToSurface(form, client)) : Color{};
+  return window ? window->PixelAt(ToSurface(form, client, display_.Scale())) : Color{};
 }
 
 bool Driver::SavePng(const Form& form, const std::string& path) const {

@@ -84,7 +84,7 @@ bool HeadlessWindow::SavePng(const std::string& path) const {
 
 // ---- The display
 
-HeadlessDisplay::HeadlessDisplay(Size desktop) : desktop_(desktop) {}
+HeadlessDisplay::HeadlessDisplay(Size desktop, double scale) : desktop_(desktop), scale_(scale) {}
 
 HeadlessDisplay::~HeadlessDisplay() = default;
 

@@ -50,7 +50,7 @@ class HeadlessWindow final : public NativeWindow {
   Cursor GetCursor() const { return cursor_; }
   std::span<const Rect> LastPresented() const { return last_presented_; }
   int PresentCount() const { return present_count_; }
-  Color PixelAt(Point surface) const;  // black outside the surface
+  Color PixelAt(Point surface) const;  // device pixels; black outside the surface
   bool SavePng(const std::string& path) const;
 
  private:
@@ -67,7 +67,9 @@ class HeadlessWindow final : public NativeWindow {
 
 class HeadlessDisplay final : public Display {
  public:
-  explicit HeadlessDisplay(Size desktop = {1280, 1024});
+  // `scale`: device pixels per layout pixel, as a desktop's density would ask; `desktop` is in
+  // device pixels.
+  explicit HeadlessDisplay(Size desktop = {1280, 1024}, double scale = 1.0);
   ~HeadlessDisplay() override;
 
   // ---- Display
@@ -76,6 +78,7 @@ class HeadlessDisplay final : public Display {
                                              WindowClient& client) override;
   void Wait(std::optional<Millis> deadline) override;
   const Clock& TimeSource() const override { return clock_; }
+  double Scale() const override { return scale_; }
 
   // ---- The script
   ManualClock& GetClock() { return clock_; }
@@ -102,6 +105,7 @@ class HeadlessDisplay final : public Display {
   void Focus(HeadlessWindow* window);
 
   Size desktop_;
+  double scale_;
   ManualClock clock_;
   std::deque<std::function<void()>> steps_;
   std::optional<Millis> advance_until_;

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
@@ -9,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+
+#include "forms/DeviceScale.h"
 
 namespace forms {
 namespace {
@@ -105,6 +109,32 @@ WindowVisual FindTrueColorVisual(::Display* display) {
   return found;
 }
 
+// The density the desktop sets for every program (Xft.dpi in the resources on the root
+// window, which Xfce, MATE, KDE and GNOME keep), as a scale; 1 without one.
+double DesktopScale(::Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr) {
+    return 1.0;
+  }
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  char* type = nullptr;
+  XrmValue value{};
+  double dpi = 0.0;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True &&
+      value.addr != nullptr) {
+    const std::string_view text(value.addr);
+    const auto first = text.find_first_not_of(" \t");
+    if (first != std::string_view::npos &&
+        std::from_chars(text.data() + first, text.data() + text.size(), dpi).ec != std::errc{}) {
+      dpi = 0.0;
+    }
+  }
+  XrmDestroyDatabase(database);
+  return ScaleForDpi(dpi);
+}
+
+// Xcursor sizes its cursors by the desktop itself: Xcursor.size, else Xft.dpi.
 ::Cursor LoadCursor(::Display* display, Cursor cursor) {
   const bool hand = cursor == Cursor::Hand;
   for (const char* name :
@@ -156,6 +186,7 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
                     : XCreateColormap(display, root_, visual, AllocNone)),
       atoms_(X11Atoms::Intern(display)),
       shm_offered_(XShmQueryExtension(display) != 0),
+      scale_(DesktopScale(display)),
       startup_(X11StartupSequence::FromEnvironment(display, screen_)) {
   CreateLeader();
   if (startup_ != nullptr) {

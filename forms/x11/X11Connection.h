@@ -42,6 +42,8 @@ class X11Connection {
   Colormap ColorMap() const { return colormap_; }
   const X11Atoms& Atoms() const { return atoms_; }
   bool ShmOffered() const { return shm_offered_; }
+  // Device pixels per layout pixel: from the desktop's Xft.dpi, read once at the start.
+  double Scale() const { return scale_; }
 
   // The unmapped window that stands for the whole application: it carries the application's
   // title and icon, and every form window names it as its leader and window group.
@@ -94,6 +96,7 @@ class X11Connection {
   Colormap colormap_;
   X11Atoms atoms_;
   bool shm_offered_ = false;
+  double scale_ = 1.0;
   ::Window leader_ = 0;
   std::string application_title_;
   std::array<::Cursor, 2> cursors_{};

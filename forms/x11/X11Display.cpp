@@ -46,6 +46,10 @@ X11Display::~X11Display() {
   connection_.reset();
 }
 
+double X11Display::Scale() const {
+  return connection_->Scale();
+}
+
 bool X11Display::SharesMemory() const {
   // One small trial image says whether the server can attach our segments.
   const X11Image probe(*connection_, {1, 1});

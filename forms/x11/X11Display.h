@@ -38,6 +38,7 @@ class X11Display final : public Display {
                                              WindowClient& client) override;
   void Wait(std::optional<Millis> deadline) override;
   const Clock& TimeSource() const override { return clock_; }
+  double Scale() const override;
 
   // Whether window pixels travel through shared memory (MIT-SHM) rather than the socket.
   bool SharesMemory() const;

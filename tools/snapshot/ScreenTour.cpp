@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Quiz.h"
+#include "forms/DeviceScale.h"
 #include "forms/DisplayError.h"
 #include "screens/ScrollingCaption.h"
 #include "screens/Unit1.h"
@@ -58,7 +59,9 @@ bool ShowsOnly(const forms::Driver& driver, const forms::Form* form) {
 
 }  // namespace
 
-ScreenTour::ScreenTour(std::string out_dir) : out_dir_(std::move(out_dir)) {}
+ScreenTour::ScreenTour(std::string out_dir, double scale)
+    : out_dir_(std::move(out_dir)),
+      display_(forms::ToDevice(forms::Size{1280, 1024}, scale), scale) {}
 
 std::vector<std::string> ScreenTour::Run() {
   QueueTitleScreen();

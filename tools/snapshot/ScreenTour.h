@@ -21,7 +21,8 @@
 
 class ScreenTour {
  public:
-  explicit ScreenTour(std::string out_dir);
+  // `scale`: device pixels per layout pixel of the headless display (1 as on a 96-dpi desktop).
+  explicit ScreenTour(std::string out_dir, double scale = 1.0);
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;
 

@@ -1,8 +1,10 @@
-// verbquiz_snapshot [--compare REFERENCE_DIR] DIR: renders each screen of the quiz in each of
-// its states, headlessly, to PNG files in DIR (see ScreenTour.h for the list). With --compare,
-// each picture must then equal the one of the same name in REFERENCE_DIR pixel for pixel, and
-// the two folders must hold the same pictures. Exits non-zero when a picture could not be
-// written, a screen was not in the state its picture should show, or a picture differs.
+// verbquiz_snapshot [--scale S] [--compare REFERENCE_DIR] DIR: renders each screen of the quiz
+// in each of its states, headlessly, to PNG files in DIR (see ScreenTour.h for the list), at S
+// device pixels per layout pixel (default 1, as on a 96-dpi desktop; 2 as at Xft.dpi 192).
+// With --compare, each picture must then equal the one of the same name in REFERENCE_DIR pixel
+// for pixel, and the two folders must hold the same pictures. Exits non-zero when a picture
+// could not be written, a screen was not in the state its picture should show, or a picture
+// differs.
 
 #include <cairo.h>
 
@@ -10,12 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "forms/DeviceScale.h"
 #include "tools/snapshot/ScreenTour.h"
 
 namespace {
@@ -118,9 +122,26 @@ std::vector<std::string> Compare(const fs::path& out_dir, const fs::path& refere
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const bool compare = args.size() == 3 && args[0] == "--compare";
-  if (args.size() != 1 && !compare) {
-    std::fprintf(stderr, "usage: %s [--compare REFERENCE_DIR] DIR\n", argv[0]);
+  double scale = 1.0;
+  std::string reference_dir;
+  std::size_t at = 0;
+  for (; at + 1 < args.size(); at += 2) {
+    if (args[at] == "--scale") {
+      char* end = nullptr;
+      scale = std::strtod(args[at + 1].c_str(), &end);
+      if (*end != '\0' || !(scale >= 1.0 && scale <= forms::kMaxScale)) {
+        std::fprintf(stderr, "verbquiz_snapshot: the scale must be a number from 1 to %g\n",
+                     forms::kMaxScale);
+        return 2;
+      }
+    } else if (args[at] == "--compare") {
+      reference_dir = args[at + 1];
+    } else {
+      break;
+    }
+  }
+  if (at + 1 != args.size()) {
+    std::fprintf(stderr, "usage: %s [--scale S] [--compare REFERENCE_DIR] DIR\n", argv[0]);
     return 2;
   }
   const std::string& out_dir = args.back();
@@ -132,9 +153,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto problems = ScreenTour(out_dir).Run();
-  if (problems.empty() && compare) {
-    problems = Compare(out_dir, args[1]);
+  auto problems = ScreenTour(out_dir, scale).Run();
+  if (problems.empty() && !reference_dir.empty()) {
+    problems = Compare(out_dir, reference_dir);
   }
   for (const std::string& problem : problems) {
     std::fprintf(stderr, "verbquiz_snapshot: %s\n", problem.c_str());
