@@ -142,8 +142,8 @@ void Canvas::DrawText(const Rect& box, const TextLayout& layout, Color color,
   // The text's place within the box is kept at every scale, from the box's first device
   // pixel, so a box drawn at another place shows the same pixels.
   const Rect device = DeviceRect(box);
-  const double text_x = device.x + std::lround((x - box.x) * scale_);
-  const double text_y = device.y + std::lround((y - box.y) * scale_);
+  const int text_x = device.x + static_cast<int>(std::lround((x - box.x) * scale_));
+  const int text_y = device.y + static_cast<int>(std::lround((y - box.y) * scale_));
   cairo_save(cairo_);
   cairo_rectangle(cairo_, device.x, device.y, device.width, device.height);
   cairo_clip(cairo_);
