@@ -114,10 +114,7 @@ TEST(Program, TitleScreenWindowForWindowManagers) {
   EXPECT_EQ(x.ClientRect(w), (Rect{(Xvfb::kWidth - kTitleScreen.width) / 2,
                                    (Xvfb::kHeight - kTitleScreen.height) / 2, kTitleScreen.width,
                                    kTitleScreen.height}));
-  EXPECT_EQ(x.Text(w, "WM_NAME"), kTitle);
-  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), kTitle);
-  EXPECT_EQ(x.Text(w, "WM_ICON_NAME"), kTitle);
-  EXPECT_EQ(x.Text(w, "_NET_WM_ICON_NAME"), kTitle);
+  EXPECT_EQ(x.Names(w), AllNamed(kTitle));
   EXPECT_EQ(x.Class(w), (std::pair<std::string, std::string>{"verb-quiz", "VerbQuiz"}));
   EXPECT_EQ(x.Longs(w, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 0x24, 0x1A, 0, 0}));
   const auto size = x.NormalHints(w);

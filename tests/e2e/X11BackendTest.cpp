@@ -117,10 +117,7 @@ TEST_F(BareServer, FormWindowPropertiesForWindowManagers) {
   XClient& x = X();
   const ::Window w = Window();
   // A normal window without a title of its own is named by the application.
-  EXPECT_EQ(x.Text(w, "WM_NAME"), kTitle);
-  EXPECT_EQ(x.Text(w, "_NET_WM_NAME"), kTitle);
-  EXPECT_EQ(x.Text(w, "WM_ICON_NAME"), kTitle);
-  EXPECT_EQ(x.Text(w, "_NET_WM_ICON_NAME"), kTitle);
+  EXPECT_EQ(x.Names(w), AllNamed(kTitle));
   EXPECT_EQ(x.Class(w), (std::pair<std::string, std::string>{"x11_probe", "VerbQuiz"}));
   EXPECT_EQ(x.Longs(w, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 0x24, 0x1A, 0, 0}));
   EXPECT_EQ(x.AtomNames(w, "_NET_WM_WINDOW_TYPE"),

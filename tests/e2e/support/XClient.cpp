@@ -238,6 +238,12 @@ std::pair<std::string, std::string> XClient::Class(::Window window) const {
   return result;
 }
 
+std::array<std::string, 4> XClient::Names(::Window window) const {
+  return {Text(window, "WM_NAME").value_or(""), Text(window, "_NET_WM_NAME").value_or(""),
+          Text(window, "WM_ICON_NAME").value_or(""),
+          Text(window, "_NET_WM_ICON_NAME").value_or("")};
+}
+
 std::optional<XSizeHints> XClient::NormalHints(::Window window) const {
   XSizeHints hints{};
   long supplied = 0;

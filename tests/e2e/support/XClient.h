@@ -30,6 +30,11 @@
 
 namespace e2e {
 
+// The four names of Names() all `name`.
+inline std::array<std::string, 4> AllNamed(const std::string& name) {
+  return {name, name, name, name};
+}
+
 class XClient {
  public:
   // `display` names the server; empty: $DISPLAY. Throws std::runtime_error if it cannot
@@ -68,6 +73,9 @@ class XClient {
   std::vector<long> Longs(::Window window, const char* property) const;
   std::vector<std::string> AtomNames(::Window window, const char* property) const;
   std::pair<std::string, std::string> Class(::Window window) const;  // res_name, res_class
+  // What a desktop may show as the window's name: WM_NAME, _NET_WM_NAME, WM_ICON_NAME and
+  // _NET_WM_ICON_NAME, in that order; an absent one reads as empty.
+  std::array<std::string, 4> Names(::Window window) const;
   std::optional<XSizeHints> NormalHints(::Window window) const;
   std::optional<XWMHints> WmHints(::Window window) const;
   ::Window TransientFor(::Window window) const;        // 0 if none
