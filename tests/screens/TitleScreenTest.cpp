@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/Colors.h"
+#include "screens/ScreenGeometry.h"
 #include "tests/screens/ProgramFixture.h"
 
 namespace {
@@ -85,15 +86,21 @@ TEST(TitleScreenTiming, FadeInCountsFromCreationHoweverLateTheLoopStarts) {
   Form1 = nullptr;
 }
 
+// The start link, and the label under it that reaches 16 rows further down: a strip below the
+// link that shows nothing but takes the hand cursor.
+constexpr forms::Rect kLink = screens::InClient<TForm1>("Label5");
+constexpr forms::Rect kUnderLink = screens::InClient<TForm1>("Label4");
+
 TEST_F(TitleScreen, StartLinkAppearsWithTheFadeInAndLeadsToTheInstructions) {
+  const forms::Point link = screens::Centre(kLink);
   Start();
   // Hidden during the fade-in: a click there does nothing.
   driver_.Advance(2000);
-  driver_.Click(*Form1, {206, 148});
-  driver_.Then([this] {
+  driver_.Click(*Form1, link);
+  driver_.Then([this, link] {
     EXPECT_TRUE(Form1->Visible());
     EXPECT_FALSE(Form3->Visible());
-    EXPECT_EQ(driver_.ControlAt(*Form1, {206, 148}), Form1->Bevel1);
+    EXPECT_EQ(driver_.ControlAt(*Form1, link), Form1->Bevel1);
     EXPECT_EQ(driver_.CursorOver(*Form1), forms::Cursor::Arrow);
   });
   driver_.Advance(500);
@@ -112,10 +119,12 @@ TEST_F(TitleScreen, StartLinkAppearsWithTheFadeInAndLeadsToTheInstructions) {
 }
 
 TEST_F(TitleScreen, PointerOverTheStartLinkAndTheStripBelowIt) {
-  const forms::Point link{206, 148};
-  const forms::Point strip_top{168, 160};
-  const forms::Point strip_bottom{244, 175};
-  const forms::Point below_strip{206, 176};
+  const forms::Point link = screens::Centre(kLink);
+  const int strip_left = kUnderLink.x;
+  const int strip_right = kUnderLink.x + kUnderLink.width - 1;
+  const int strip_top = kLink.y + kLink.height;
+  const int strip_bottom = kUnderLink.y + kUnderLink.height - 1;
+  const int strip_middle = (strip_top + strip_bottom) / 2;
   Start();
   WaitForStartLink();
   driver_.MoveTo(*Form1, link);
@@ -125,22 +134,23 @@ TEST_F(TitleScreen, PointerOverTheStartLinkAndTheStripBelowIt) {
     EXPECT_EQ(driver_.CursorOver(*Form1), forms::Cursor::Hand);
     EXPECT_EQ(driver_.HintShown(), "Начать работу с программой");
   });
-  for (const forms::Point at : {strip_top, strip_bottom}) {
+  for (const forms::Point at :
+       {forms::Point{strip_left, strip_top}, forms::Point{strip_right, strip_bottom}}) {
     driver_.MoveTo(*Form1, at);
     driver_.Then([this, at] {
       EXPECT_EQ(driver_.ControlAt(*Form1, at), Form1->Label4);
       EXPECT_EQ(driver_.CursorOver(*Form1), forms::Cursor::Hand);
     });
   }
-  driver_.MoveTo(*Form1, below_strip);
+  driver_.MoveTo(*Form1, {link.x, strip_bottom + 1});
   driver_.Then([this] { EXPECT_EQ(driver_.CursorOver(*Form1), forms::Cursor::Arrow); });
   // A click on the strip does nothing, and the strip itself is never seen.
-  driver_.Click(*Form1, {206, 170});
-  driver_.Then([this] {
+  driver_.Click(*Form1, {link.x, strip_middle});
+  driver_.Then([=, this] {
     EXPECT_TRUE(Form1->Visible());
     EXPECT_FALSE(Form3->Visible());
-    for (int x = 168; x <= 244; ++x) {
-      EXPECT_EQ(driver_.Pixel(*Form1, {x, 170}), forms::kWhite) << "x " << x;
+    for (int x = strip_left; x <= strip_right; ++x) {
+      EXPECT_EQ(driver_.Pixel(*Form1, {x, strip_middle}), forms::kWhite) << "x " << x;
     }
   });
   Run();
