@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "forms/Clock.h"
 #include "forms/TextLayout.h"
+#include "forms/a11y/Accessibility.h"
 #include "forms/x11/X11Display.h"
 
 int main() {
@@ -23,7 +24,11 @@ int main() {
   }
   {
     Program program(*display);
+    // Screen readers: started only if the session bus says one is wanted, after the first frame.
+    forms::Accessibility accessibility(program.App());
+    display->SetWaitSource(&accessibility);
     program.Run();
+    display->SetWaitSource(nullptr);
   }
   return 0;
 }

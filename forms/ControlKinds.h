@@ -48,6 +48,7 @@ enum class Field : std::uint32_t {
   OnClick = 1U << 25,
   OnTimer = 1U << 26,
   TabStop = 1U << 27,
+  Description = 1U << 28,
 };
 
 constexpr Field operator|(Field a, Field b) {
@@ -74,7 +75,7 @@ inline constexpr Field kTimer = Field::Interval | Field::Enabled | Field::OnTime
   X(Label, Family::Graphic,                                                                      \
     fields::kText | Field::Transparent | Field::AutoSize | Field::WordWrap | Field::Alignment |  \
         Field::TabStop)                                                                          \
-  X(Image, Family::Graphic, Field::Picture | Field::Turned)                                      \
+  X(Image, Family::Graphic, Field::Picture | Field::Turned | Field::Description)                 \
   X(Bevel, Family::Graphic, Field::Bevel | Field::Shape)                                         \
   X(Panel, Family::Container,                                                                    \
     Field::Font | Field::ParentFont | Field::Color | Field::BevelOuter | Field::BevelInner |     \

@@ -160,6 +160,7 @@ struct Node {
   BevelShape shape = BevelShape::Box;     // bevel
   std::string_view picture = {};          // image: the asset name
   bool turned = false;                    // image: turned by 180 degrees
+  std::string_view description = {};      // image: what it shows, for screen readers
   bool checked = false;                   // radio button
   int min = 0;                            // progress bar
   int max = 100;
@@ -234,6 +235,7 @@ constexpr Field FieldsSet(const Node<T>& node) {
   note(node.shape != unset.shape, Field::Shape);
   note(node.picture != unset.picture, Field::Picture);
   note(node.turned != unset.turned, Field::Turned);
+  note(node.description != unset.description, Field::Description);
   note(node.checked != unset.checked, Field::Checked);
   note(node.min != unset.min || node.max != unset.max || node.step != unset.step ||
            node.position != unset.position,
@@ -273,6 +275,7 @@ inline constexpr FieldProblem kFieldProblems[] = {
     {Field::Shape, "its kind takes no .shape"},
     {Field::Picture, "its kind takes no .picture"},
     {Field::Turned, "its kind takes no .turned"},
+    {Field::Description, "its kind takes no .description"},
     {Field::Checked, "its kind takes no .checked"},
     {Field::Range, "its kind takes no .min, .max, .step or .position"},
     {Field::Interval, "its kind takes no .interval"},

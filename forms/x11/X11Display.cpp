@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
+#include <vector>
 
 #include "forms/x11/X11Connection.h"
 #include "forms/x11/X11Icon.h"
@@ -91,17 +93,44 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& params,
 void X11Display::Wait(std::optional<Millis> deadline) {
   ::Display* display = connection_->Handle();
   XFlush(display);
-  if (XPending(display) == 0) {
-    int timeout = -1;
-    if (deadline) {
-      timeout = static_cast<int>(std::clamp<Millis>(*deadline - clock_.Now(), 0, INT_MAX));
-    }
+  int timeout = -1;
+  if (deadline) {
+    timeout = static_cast<int>(std::clamp<Millis>(*deadline - clock_.Now(), 0, INT_MAX));
+  }
+  if (XPending(display) != 0) {
+    timeout = 0;
+  }
+  if (!wait_source_) {
     if (timeout != 0) {
       pollfd connection{ConnectionNumber(display), POLLIN, 0};
       poll(&connection, 1, timeout);
     }
+  } else {
+    std::vector<pollfd> fds{{ConnectionNumber(display), POLLIN, 0}};
+    wait_source_->Prepare(fds, timeout);
+    poll(fds.data(), fds.size(), timeout);
+    wait_source_->Dispatch(std::span(fds).subspan(1));
   }
   DispatchQueued();
+}
+
+bool X11Display::HasAccessibilityBus() const {
+  // The AT-SPI bus launcher puts the bus's address on the root window.
+  const Atom bus = XInternAtom(connection_->Handle(), "AT_SPI_BUS", True);
+  if (bus == None) {
+    return false;
+  }
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(connection_->Handle(), connection_->Root(), bus, 0, 0, False, AnyPropertyType,
+                     &type, &format, &count, &after, &data);
+  if (data) {
+    XFree(data);
+  }
+  return type != None;
 }
 
 // Dispatches what has arrived so far, not what arrives meanwhile, so a stream of events

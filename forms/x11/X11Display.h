@@ -19,6 +19,7 @@
 
 #include "forms/Clock.h"
 #include "forms/Display.h"
+#include "forms/WaitSource.h"
 
 namespace forms {
 
@@ -43,6 +44,12 @@ class X11Display final : public Display {
   // Whether window pixels travel through shared memory (MIT-SHM) rather than the socket.
   bool SharesMemory() const;
 
+  // Whether an accessibility (AT-SPI) bus serves this display.
+  bool HasAccessibilityBus() const;
+  // Watched by every Wait from now on (none: the connection alone). Prepared after the
+  // painted frames are flushed, so it never delays what the user sees.
+  void SetWaitSource(WaitSource* source) { wait_source_ = source; }
+
  private:
   X11Display(const Clock& clock, std::unique_ptr<X11Connection> connection);
   void DispatchQueued();
@@ -50,6 +57,7 @@ class X11Display final : public Display {
   const Clock& clock_;
   std::unique_ptr<X11Connection> connection_;
   std::unique_ptr<X11Icon> application_icon_;
+  WaitSource* wait_source_ = nullptr;
 };
 
 }  // namespace forms

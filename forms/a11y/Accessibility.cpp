@@ -1,0 +1,820 @@
+// The accessible tree on ATK and the bridge that puts it on the AT-SPI bus.
+//
+// Sections: whether to start, the nodes, the GObject types and their ATK callbacks, keeping
+// the tree in line with the forms, actions, the main context.
+//
+// The tree: the application; a frame for each shown form (named with the application title,
+// or the form's own caption); in it the menu bar with its item, then the form's controls as
+// the layout nests them; a tooltip under the application while a hint shows. What an AT asks
+// is answered from the forms at once; what changed is found by comparing with what was last
+// reported, once per loop turn.
+
+#include "forms/a11y/Accessibility.h"
+
+#include <atk-bridge.h>
+#include <atk/atk.h>
+#include <dbus/dbus.h>
+
+#include <algorithm>
+#include <string>
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/Timer.h"
+
+namespace forms {
+namespace {
+
+// ---- Whether to start
+
+// Asks the session bus once, without starting anything: the accessibility bus's owner must
+// already run, and say that assistive technology is enabled.
+bool AssistiveTechnologyEnabled() {
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+  if (!bus) {
+    dbus_error_free(&error);
+    return false;
+  }
+  dbus_connection_set_exit_on_disconnect(bus, FALSE);
+  bool enabled = false;
+  if (dbus_bus_name_has_owner(bus, "org.a11y.Bus", &error)) {
+    for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
+      DBusMessage* call = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
+                                                       "org.freedesktop.DBus.Properties", "Get");
+      const char* interface = "org.a11y.Status";
+      dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+                               DBUS_TYPE_INVALID);
+      DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus, call, 1000, &error);
+      dbus_message_unref(call);
+      if (!reply) {
+        dbus_error_free(&error);
+        continue;
+      }
+      DBusMessageIter iter;
+      DBusMessageIter variant;
+      if (dbus_message_iter_init(reply, &iter) &&
+          dbus_message_iter_get_arg_type(&iter) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&iter, &variant);
+        if (dbus_message_iter_get_arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
+          dbus_bool_t value = FALSE;
+          dbus_message_iter_get_basic(&variant, &value);
+          enabled = enabled || value != FALSE;
+        }
+      }
+      dbus_message_unref(reply);
+    }
+  }
+  dbus_error_free(&error);
+  dbus_connection_close(bus);
+  dbus_connection_unref(bus);
+  return enabled;
+}
+
+// ---- The nodes
+
+struct Node;
+
+struct AccessibleObject {
+  AtkObject parent;
+  Node* node;  // none once the node is gone: the object answers as defunct
+};
+
+struct AccessibleClass {
+  AtkObjectClass parent;
+};
+
+enum class Part { Application, Frame, Control, MenuBar, MenuItem, Tooltip };
+
+// What was last reported of a node.
+struct Reported {
+  std::string name;
+  bool showing = false;
+  bool sensitive = false;
+  bool focused = false;
+  bool checked = false;
+  bool active = false;
+  int value = 0;
+};
+
+struct Node {
+  Node(Part part_of, Accessibility::Impl& owner) : part(part_of), impl(owner) {}
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  Part part;
+  Accessibility::Impl& impl;
+  Form* form = nullptr;
+  Control* control = nullptr;
+  Node* parent = nullptr;
+  std::vector<std::unique_ptr<Node>> children;
+  AtkObject* object = nullptr;
+  Reported reported;
+};
+
+Node* NodeOf(gpointer object) {
+  return reinterpret_cast<AccessibleObject*>(object)->node;
+}
+
+Node::~Node() {
+  children.clear();
+  if (object) {
+    reinterpret_cast<AccessibleObject*>(object)->node = nullptr;
+    atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(object);
+  }
+}
+
+}  // namespace
+
+// ---- The tree and its owner
+
+class Accessibility::Impl {
+ public:
+  explicit Impl(Application& app) : app_(app), action_timer_(app.Timers(), "accessible action") {
+    action_timer_.SetInterval(1);
+    action_timer_.SetHandler([this](Timer&) { RunActions(); });
+  }
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  void Prepare(std::vector<pollfd>& fds, int& timeout_ms);
+  void Dispatch(std::span<const pollfd> fds);
+  bool Active() const { return mode_ == Mode::On; }
+
+  // ---- Answers to the AT, from the forms as they are now
+  int ChildCount(const Node& node) const;
+  Node* Child(const Node& node, int index) const;
+  int IndexInParent(const Node& node) const;
+  AtkStateSet* States(const Node& node) const;
+  bool Click(Node& node);
+  Application& App() const { return app_; }
+
+ private:
+  enum class Mode { Unknown, Off, On };
+  struct Action {
+    Form* form;
+    Control* control;  // none: the form's menu item
+  };
+
+  bool Start();
+  std::unique_ptr<Node> MakeNode(Part part, Node* parent, Form* form, Control* control);
+  std::unique_ptr<Node> BuildFrame(Form& form);
+  void AddControls(Node& parent, Form& form, const Control& container);
+  Node* FrameOf(const Form* form) const;
+  void Sync();
+  void SyncNode(Node& node);
+  Reported Current(const Node& node) const;
+  void RunActions();
+
+  Application& app_;
+  Mode mode_ = Mode::Unknown;
+  std::unique_ptr<Node> root_;
+  std::vector<std::unique_ptr<Node>> frames_;  // every form seen shown and still alive
+  std::vector<Node*> shown_;                   // the application's children as last reported
+  std::unique_ptr<Node> tooltip_;
+  Timer action_timer_;
+  std::vector<Action> actions_;
+  std::vector<GPollFD> glib_fds_;
+  gint max_priority_ = 0;
+  bool prepared_ = false;
+};
+
+namespace {
+
+// AtkUtil's root has no user data: the bridge asks this, once it is started.
+AtkObject*& RootObject() {
+  static AtkObject* root = nullptr;
+  return root;
+}
+
+// ---- The GObject types and their ATK callbacks
+
+gint NChildren(AtkObject* object) {
+  const Node* node = NodeOf(object);
+  return node ? node->impl.ChildCount(*node) : 0;
+}
+
+AtkObject* RefChild(AtkObject* object, gint index) {
+  const Node* node = NodeOf(object);
+  Node* child = node ? node->impl.Child(*node, index) : nullptr;
+  return child ? ATK_OBJECT(g_object_ref(child->object)) : nullptr;
+}
+
+gint IndexInParent(AtkObject* object) {
+  const Node* node = NodeOf(object);
+  return node ? node->impl.IndexInParent(*node) : -1;
+}
+
+AtkStateSet* RefStateSet(AtkObject* object) {
+  const Node* node = NodeOf(object);
+  if (!node) {
+    AtkStateSet* states = atk_state_set_new();
+    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    return states;
+  }
+  return node->impl.States(*node);
+}
+
+void ObjectClassInit(gpointer klass, gpointer /*data*/) {
+  AtkObjectClass* object_class = ATK_OBJECT_CLASS(klass);
+  object_class->get_n_children = NChildren;
+  object_class->ref_child = RefChild;
+  object_class->get_index_in_parent = IndexInParent;
+  object_class->ref_state_set = RefStateSet;
+}
+
+gboolean DoAction(AtkAction* action, gint index) {
+  Node* node = NodeOf(action);
+  return index == 0 && node && node->impl.Click(*node) ? TRUE : FALSE;
+}
+gint NActions(AtkAction* /*action*/) {
+  return 1;
+}
+const gchar* ActionName(AtkAction* /*action*/, gint index) {
+  return index == 0 ? "click" : nullptr;
+}
+
+void ActionInit(gpointer iface, gpointer /*data*/) {
+  auto* action = static_cast<AtkActionIface*>(iface);
+  action->do_action = DoAction;
+  action->get_n_actions = NActions;
+  action->get_name = ActionName;
+}
+
+const ProgressBar* BarOf(AtkValue* value) {
+  const Node* node = NodeOf(value);
+  return node ? dynamic_cast<const ProgressBar*>(node->control) : nullptr;
+}
+void SetDouble(GValue* value, double number) {
+  g_value_init(value, G_TYPE_DOUBLE);
+  g_value_set_double(value, number);
+}
+void CurrentValue(AtkValue* value, GValue* out) {
+  const ProgressBar* bar = BarOf(value);
+  SetDouble(out, bar ? bar->Position() : 0);
+}
+void MinimumValue(AtkValue* value, GValue* out) {
+  const ProgressBar* bar = BarOf(value);
+  SetDouble(out, bar ? bar->Min() : 0);
+}
+void MaximumValue(AtkValue* value, GValue* out) {
+  const ProgressBar* bar = BarOf(value);
+  SetDouble(out, bar ? bar->Max() : 0);
+}
+void ValueAndText(AtkValue* value, gdouble* number, gchar** text) {
+  const ProgressBar* bar = BarOf(value);
+  *number = bar ? bar->Position() : 0;
+  if (text) {
+    *text = nullptr;
+  }
+}
+AtkRange* Range(AtkValue* value) {
+  const ProgressBar* bar = BarOf(value);
+  return bar ? atk_range_new(bar->Min(), bar->Max(), nullptr) : nullptr;
+}
+
+void ValueInit(gpointer iface, gpointer /*data*/) {
+  auto* value = static_cast<AtkValueIface*>(iface);
+  value->get_current_value = CurrentValue;
+  value->get_maximum_value = MaximumValue;
+  value->get_minimum_value = MinimumValue;
+  value->get_value_and_text = ValueAndText;
+  value->get_range = Range;
+}
+
+void NoMethods(gpointer /*iface*/, gpointer /*data*/) {}
+
+GType RegisterType(const char* name, GType parent, GInterfaceInitFunc interface_init,
+                   GType interface) {
+  const GTypeInfo info = {sizeof(AccessibleClass),
+                          nullptr,
+                          nullptr,
+                          parent == ATK_TYPE_OBJECT ? ObjectClassInit : nullptr,
+                          nullptr,
+                          nullptr,
+                          sizeof(AccessibleObject),
+                          0,
+                          nullptr,
+                          nullptr};
+  const GType type = g_type_register_static(parent, name, &info, GTypeFlags{});
+  if (interface_init) {
+    const GInterfaceInfo implementation = {interface_init, nullptr, nullptr};
+    g_type_add_interface_static(type, interface, &implementation);
+  }
+  return type;
+}
+
+GType PlainType() {
+  static const GType type = RegisterType("FormsAccessible", ATK_TYPE_OBJECT, nullptr, 0);
+  return type;
+}
+GType ActionType() {
+  static const GType type =
+      RegisterType("FormsAccessibleAction", PlainType(), ActionInit, ATK_TYPE_ACTION);
+  return type;
+}
+GType ValueType() {
+  static const GType type =
+      RegisterType("FormsAccessibleValue", PlainType(), ValueInit, ATK_TYPE_VALUE);
+  return type;
+}
+GType WindowType() {
+  static const GType type =
+      RegisterType("FormsAccessibleWindow", PlainType(), NoMethods, ATK_TYPE_WINDOW);
+  return type;
+}
+
+const gchar* ToolkitName() {
+  return "forms";
+}
+const gchar* ToolkitVersion() {
+  return "1";
+}
+AtkObject* GetRoot() {
+  return RootObject();
+}
+
+// ---- What a node is
+
+bool Clickable(const Control& control) {
+  return control.HasClickHandler() || control.GetKind() == Kind::RadioButton;
+}
+
+AtkRole RoleOf(Part part, const Control* control) {
+  switch (part) {
+    case Part::Application:
+      return ATK_ROLE_APPLICATION;
+    case Part::Frame:
+      return ATK_ROLE_FRAME;
+    case Part::MenuBar:
+      return ATK_ROLE_MENU_BAR;
+    case Part::MenuItem:
+      return ATK_ROLE_MENU_ITEM;
+    case Part::Tooltip:
+      return ATK_ROLE_TOOL_TIP;
+    case Part::Control:
+      break;
+  }
+  switch (control->GetKind()) {
+    case Kind::Label:
+      return control->HasClickHandler() ? ATK_ROLE_LINK : ATK_ROLE_LABEL;
+    case Kind::Image:
+      return ATK_ROLE_IMAGE;
+    case Kind::Bevel:
+      return ATK_ROLE_SEPARATOR;
+    case Kind::RadioButton:
+      return ATK_ROLE_RADIO_BUTTON;
+    case Kind::ProgressBar:
+      return ATK_ROLE_PROGRESS_BAR;
+    case Kind::StaticText:
+      return control->HasClickHandler() ? ATK_ROLE_PUSH_BUTTON : ATK_ROLE_LABEL;
+    default:
+      return ATK_ROLE_PANEL;  // panels; a group box is a panel named by its caption
+  }
+}
+
+GType TypeOf(Part part, const Control* control) {
+  if (part == Part::Frame) {
+    return WindowType();
+  }
+  if (part == Part::MenuItem || (control && Clickable(*control))) {
+    return ActionType();
+  }
+  if (control && control->GetKind() == Kind::ProgressBar) {
+    return ValueType();
+  }
+  return PlainType();
+}
+
+// A text as a reader should say it: the carriage return of a result is a line break.
+std::string Spoken(std::string_view text) {
+  std::string spoken(text);
+  std::replace(spoken.begin(), spoken.end(), '\r', '\n');
+  return spoken;
+}
+
+}  // namespace
+
+// ---- Building
+
+std::unique_ptr<Node> Accessibility::Impl::MakeNode(Part part, Node* parent, Form* form,
+                                                    Control* control) {
+  auto node = std::make_unique<Node>(part, *this);
+  node->form = form;
+  node->control = control;
+  node->parent = parent;
+  node->object = ATK_OBJECT(g_object_new(TypeOf(part, control), nullptr));
+  reinterpret_cast<AccessibleObject*>(node->object)->node = node.get();
+  atk_object_set_role(node->object, RoleOf(part, control));
+  if (parent) {
+    atk_object_set_parent(node->object, parent->object);
+  }
+  if (control && !control->Hint().empty()) {
+    atk_object_set_description(node->object, std::string(control->Hint()).c_str());
+  }
+  if (const auto* image = dynamic_cast<const Image*>(control)) {
+    atk_object_set_description(node->object, std::string(image->Description()).c_str());
+  }
+  node->reported = Current(*node);
+  atk_object_set_name(node->object, node->reported.name.c_str());
+  return node;
+}
+
+void Accessibility::Impl::AddControls(Node& parent, Form& form, const Control& container) {
+  for (const auto& child : container.Children()) {
+    parent.children.push_back(MakeNode(Part::Control, &parent, &form, child.get()));
+    AddControls(*parent.children.back(), form, *child);
+  }
+}
+
+std::unique_ptr<Node> Accessibility::Impl::BuildFrame(Form& form) {
+  auto frame = MakeNode(Part::Frame, root_.get(), &form, nullptr);
+  if (form.Menu()) {
+    frame->children.push_back(MakeNode(Part::MenuBar, frame.get(), &form, nullptr));
+    Node& bar = *frame->children.back();
+    bar.children.push_back(MakeNode(Part::MenuItem, &bar, &form, nullptr));
+  }
+  AddControls(*frame, form, form.Client());
+  return frame;
+}
+
+Node* Accessibility::Impl::FrameOf(const Form* form) const {
+  const auto it = std::find_if(frames_.begin(), frames_.end(),
+                               [form](const auto& frame) { return frame->form == form; });
+  return it == frames_.end() ? nullptr : it->get();
+}
+
+// ---- Answers
+
+int Accessibility::Impl::ChildCount(const Node& node) const {
+  if (node.part == Part::Application) {
+    return static_cast<int>(shown_.size()) + (tooltip_ ? 1 : 0);
+  }
+  return static_cast<int>(node.children.size());
+}
+
+Node* Accessibility::Impl::Child(const Node& node, int index) const {
+  if (index < 0) {
+    return nullptr;
+  }
+  const auto at = static_cast<std::size_t>(index);
+  if (node.part == Part::Application) {
+    if (at < shown_.size()) {
+      return shown_[at];
+    }
+    return at == shown_.size() ? tooltip_.get() : nullptr;
+  }
+  return at < node.children.size() ? node.children[at].get() : nullptr;
+}
+
+int Accessibility::Impl::IndexInParent(const Node& node) const {
+  if (node.part == Part::Application) {
+    return -1;
+  }
+  if (node.part == Part::Tooltip) {
+    return static_cast<int>(shown_.size());
+  }
+  if (node.part == Part::Frame) {
+    const auto it = std::find(shown_.begin(), shown_.end(), &node);
+    return it == shown_.end() ? -1 : static_cast<int>(it - shown_.begin());
+  }
+  const auto& siblings = node.parent->children;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == &node) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+Reported Accessibility::Impl::Current(const Node& node) const {
+  Reported now;
+  const Form* form = node.form;
+  switch (node.part) {
+    case Part::Application:
+      now.name = app_.Title();
+      return now;
+    case Part::Tooltip:
+      now.name = app_.LastHint();
+      now.showing = true;
+      return now;
+    case Part::Frame:
+      now.name = form->Caption().empty() ? app_.Title() : form->Caption();
+      now.showing = form->Visible();
+      now.active = app_.FocusedForm() == form;
+      break;
+    case Part::MenuBar:
+      now.showing = form->Visible();
+      break;
+    case Part::MenuItem:
+      now.name = form->Menu()->Caption();
+      now.showing = form->Visible();
+      now.focused = app_.FocusedForm() == form && form->Focus().MenuSelected();
+      break;
+    case Part::Control: {
+      const Control& control = *node.control;
+      now.showing = form->Visible() && control.Showing();
+      now.focused = app_.FocusedForm() == form && !form->Focus().MenuSelected() &&
+                    form->Focus().Focused() == &control;
+      if (const auto* image = dynamic_cast<const Image*>(&control)) {
+        now.name = std::string(image->Description());
+      } else if (control.GetKind() != Kind::ProgressBar && control.GetKind() != Kind::Panel) {
+        now.name = Spoken(control.TextView());
+      }
+      if (const auto* radio = dynamic_cast<const RadioButton*>(&control)) {
+        now.checked = radio->Checked();
+      }
+      if (const auto* bar = dynamic_cast<const ProgressBar*>(&control)) {
+        now.value = bar->Position();
+      }
+      break;
+    }
+  }
+  now.sensitive = form->Enabled();
+  return now;
+}
+
+AtkStateSet* Accessibility::Impl::States(const Node& node) const {
+  const Reported now = Current(node);
+  AtkStateSet* states = atk_state_set_new();
+  const auto add = [states](bool on, AtkStateType state) {
+    if (on) {
+      atk_state_set_add_state(states, state);
+    }
+  };
+  if (node.part == Part::Application) {
+    return states;
+  }
+  add(now.showing, ATK_STATE_VISIBLE);
+  add(now.showing, ATK_STATE_SHOWING);
+  add(now.sensitive, ATK_STATE_ENABLED);
+  add(now.sensitive, ATK_STATE_SENSITIVE);
+  add(now.focused, ATK_STATE_FOCUSED);
+  if (node.part == Part::Frame) {
+    add(now.active, ATK_STATE_ACTIVE);
+    add(node.form->Modal(), ATK_STATE_MODAL);
+  }
+  if (node.part == Part::MenuItem) {
+    add(true, ATK_STATE_FOCUSABLE);
+    add(true, ATK_STATE_SELECTABLE);
+    add(now.focused, ATK_STATE_SELECTED);
+  }
+  if (node.control) {
+    add(node.control->TabStop(), ATK_STATE_FOCUSABLE);
+    if (node.control->GetKind() == Kind::RadioButton) {
+      add(true, ATK_STATE_CHECKABLE);
+      add(now.checked, ATK_STATE_CHECKED);
+    }
+    if (node.control->GetKind() == Kind::Label) {
+      add(true, ATK_STATE_MULTI_LINE);
+    }
+  }
+  return states;
+}
+
+// ---- Keeping the tree in line with the forms
+
+void Accessibility::Impl::Sync() {
+  const auto forms = app_.Forms();
+  // Forms released since the last turn: their nodes go (the AT then sees defunct objects).
+  std::vector<Node*> shown;
+  for (auto it = frames_.begin(); it != frames_.end();) {
+    if (std::find(forms.begin(), forms.end(), (*it)->form) == forms.end()) {
+      const auto at = std::find(shown_.begin(), shown_.end(), it->get());
+      if (at != shown_.end()) {
+        g_signal_emit_by_name(root_->object, "children-changed::remove",
+                              static_cast<guint>(at - shown_.begin()), (*it)->object);
+        shown_.erase(at);
+      }
+      it = frames_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Form* form : forms) {
+    if (!form->Visible()) {
+      continue;
+    }
+    Node* frame = FrameOf(form);
+    if (!frame) {
+      frames_.push_back(BuildFrame(*form));
+      frame = frames_.back().get();
+    }
+    shown.push_back(frame);
+  }
+  // Frames that went, then frames that came, each with its index.
+  for (std::size_t i = shown_.size(); i-- > 0;) {
+    if (std::find(shown.begin(), shown.end(), shown_[i]) == shown.end()) {
+      Node* gone = shown_[i];
+      shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(i));
+      g_signal_emit_by_name(root_->object, "children-changed::remove", static_cast<guint>(i),
+                            gone->object);
+      SyncNode(*gone);  // no longer showing
+    }
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (std::find(shown_.begin(), shown_.end(), shown[i]) == shown_.end()) {
+      shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(std::min(i, shown_.size())),
+                    shown[i]);
+      g_signal_emit_by_name(root_->object, "children-changed::add", static_cast<guint>(i),
+                            shown[i]->object);
+      g_signal_emit_by_name(shown[i]->object, "create");
+    }
+  }
+  shown_ = shown;
+  // The hint popup, as a tooltip of the application.
+  if (app_.HintShowing() != (tooltip_ != nullptr)) {
+    if (app_.HintShowing()) {
+      tooltip_ = MakeNode(Part::Tooltip, root_.get(), nullptr, nullptr);
+      g_signal_emit_by_name(root_->object, "children-changed::add",
+                            static_cast<guint>(shown_.size()), tooltip_->object);
+    } else {
+      g_signal_emit_by_name(root_->object, "children-changed::remove",
+                            static_cast<guint>(shown_.size()), tooltip_->object);
+      tooltip_.reset();
+    }
+  }
+  // Focus leaves before it enters: report every frame's losses first.
+  for (Node* frame : shown_) {
+    SyncNode(*frame);
+  }
+}
+
+void Accessibility::Impl::SyncNode(Node& node) {
+  const Reported now = Current(node);
+  Reported& was = node.reported;
+  AtkObject* object = node.object;
+  if (now.name != was.name) {
+    atk_object_set_name(object, now.name.c_str());
+  }
+  if (now.showing != was.showing) {
+    atk_object_notify_state_change(object, ATK_STATE_VISIBLE, now.showing);
+    atk_object_notify_state_change(object, ATK_STATE_SHOWING, now.showing);
+  }
+  if (now.sensitive != was.sensitive) {
+    atk_object_notify_state_change(object, ATK_STATE_ENABLED, now.sensitive);
+    atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, now.sensitive);
+  }
+  if (now.checked != was.checked) {
+    atk_object_notify_state_change(object, ATK_STATE_CHECKED, now.checked);
+  }
+  if (now.value != was.value) {
+    g_object_notify(G_OBJECT(object), "accessible-value");
+  }
+  if (now.active != was.active) {
+    atk_object_notify_state_change(object, ATK_STATE_ACTIVE, now.active);
+    g_signal_emit_by_name(object, now.active ? "activate" : "deactivate");
+  }
+  const bool lost_focus = was.focused && !now.focused;
+  if (lost_focus) {
+    atk_object_notify_state_change(object, ATK_STATE_FOCUSED, FALSE);
+  }
+  for (const auto& child : node.children) {
+    SyncNode(*child);
+  }
+  if (now.focused && !was.focused) {
+    atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+  }
+  was = now;
+}
+
+// ---- Actions: run from the loop, as a click's handler runs
+
+bool Accessibility::Impl::Click(Node& node) {
+  if (!node.form || !(node.part == Part::MenuItem || node.control)) {
+    return false;
+  }
+  actions_.push_back({node.form, node.control});
+  action_timer_.SetEnabled(true);
+  return true;
+}
+
+void Accessibility::Impl::RunActions() {
+  action_timer_.SetEnabled(false);
+  std::vector<Action> actions;
+  actions.swap(actions_);
+  for (const Action& action : actions) {
+    const auto forms = app_.Forms();
+    // A form under a modal one takes no action, as it takes no click.
+    if (std::find(forms.begin(), forms.end(), action.form) == forms.end() ||
+        !action.form->Visible() || !action.form->Enabled()) {
+      continue;
+    }
+    if (action.control) {
+      if (action.control->Showing()) {
+        action.control->Click();
+      }
+    } else if (MenuItem* item = action.form->Menu()) {
+      item->Click();
+    }
+  }
+}
+
+// ---- The main context
+
+bool Accessibility::Impl::Start() {
+  if (!AssistiveTechnologyEnabled()) {
+    return false;
+  }
+  auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+  util->get_root = GetRoot;
+  util->get_toolkit_name = ToolkitName;
+  util->get_toolkit_version = ToolkitVersion;
+  root_ = MakeNode(Part::Application, nullptr, nullptr, nullptr);
+  RootObject() = root_->object;
+  Sync();
+  if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+    RootObject() = nullptr;
+    frames_.clear();
+    shown_.clear();
+    root_.reset();
+    return false;
+  }
+  return true;
+}
+
+Accessibility::Impl::~Impl() {
+  // The forms may be gone already: no node may answer from them while the bridge leaves.
+  tooltip_.reset();
+  shown_.clear();
+  frames_.clear();
+  if (mode_ == Mode::On) {
+    atk_bridge_adaptor_cleanup();
+    RootObject() = nullptr;
+  }
+  root_.reset();
+}
+
+void Accessibility::Impl::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
+  if (mode_ == Mode::Unknown) {
+    mode_ = Start() ? Mode::On : Mode::Off;
+  }
+  if (mode_ != Mode::On) {
+    return;
+  }
+  Sync();
+  GMainContext* context = g_main_context_default();
+  if (!g_main_context_acquire(context)) {
+    return;
+  }
+  g_main_context_prepare(context, &max_priority_);
+  gint glib_timeout = -1;
+  glib_fds_.resize(8);
+  for (;;) {
+    const gint count = g_main_context_query(context, max_priority_, &glib_timeout, glib_fds_.data(),
+                                            static_cast<gint>(glib_fds_.size()));
+    if (count <= static_cast<gint>(glib_fds_.size())) {
+      glib_fds_.resize(static_cast<std::size_t>(count));
+      break;
+    }
+    glib_fds_.resize(static_cast<std::size_t>(count));
+  }
+  for (const GPollFD& fd : glib_fds_) {
+    fds.push_back({fd.fd, static_cast<short>(fd.events), 0});
+  }
+  if (glib_timeout >= 0 && (timeout_ms < 0 || glib_timeout < timeout_ms)) {
+    timeout_ms = glib_timeout;
+  }
+  prepared_ = true;
+}
+
+void Accessibility::Impl::Dispatch(std::span<const pollfd> fds) {
+  if (!prepared_) {
+    return;
+  }
+  prepared_ = false;
+  for (std::size_t i = 0; i < glib_fds_.size() && i < fds.size(); ++i) {
+    glib_fds_[i].revents = static_cast<gushort>(fds[i].revents);
+  }
+  GMainContext* context = g_main_context_default();
+  if (g_main_context_check(context, max_priority_, glib_fds_.data(),
+                           static_cast<gint>(glib_fds_.size()))) {
+    g_main_context_dispatch(context);
+  }
+  g_main_context_release(context);
+}
+
+// ---- The interface
+
+Accessibility::Accessibility(Application& app) : impl_(std::make_unique<Impl>(app)) {}
+
+Accessibility::~Accessibility() = default;
+
+void Accessibility::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
+  impl_->Prepare(fds, timeout_ms);
+}
+
+void Accessibility::Dispatch(std::span<const pollfd> fds) {
+  impl_->Dispatch(fds);
+}
+
+bool Accessibility::Active() const {
+  return impl_->Active();
+}
+
+}  // namespace forms

@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""A screen reader's view of the program, on a private session bus (run under dbus-run-session).
+
+Starts the AT-SPI bus launcher, says that assistive technology is enabled, starts the program,
+then takes a whole attempt through the accessible tree alone: the start link and the start
+button by their "click" actions, each question and its three options read from the tree, the
+right option checked and "ОК" pressed by their actions, ten times; then it reads the result,
+and leaves by the menu item "Выход". On the first question it presses Tab through XTest and
+sees the focus move to "ОК". It prints the tree of each screen as it finds it.
+
+Usage: screen_reader_client.py PROGRAM ANSWERS
+ANSWERS: a file with one line per question of the bank, "question<TAB>correct option".
+Exit status 0 when everything held; the failing check is printed otherwise.
+"""
+
+import ctypes
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+TITLE = "Тест по глаголам русского языка"
+PATIENCE = 10.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, check, patience=PATIENCE):
+    end = time.time() + patience
+    while time.time() < end:
+        found = check()
+        if found:
+            return found
+        time.sleep(0.05)
+    raise Failure("waited in vain for " + what)
+
+
+def states(acc):
+    return {pyatspi.stateToString(s) for s in acc.getState().getStates()}
+
+
+def walk(acc):
+    yield acc
+    for child in acc:
+        if child is not None:
+            yield from walk(child)
+
+
+def dump(acc, depth=0):
+    names = " ".join(sorted(states(acc)))
+    line = "  " * depth + acc.getRoleName() + " " + repr(acc.name)
+    if acc.description:
+        line += " (" + acc.description + ")"
+    print(line + " [" + names + "]")
+    for child in acc:
+        if child is not None:
+            dump(child, depth + 1)
+
+
+def find(acc, role, name=None, showing=True):
+    for node in walk(acc):
+        if node.getRoleName() == role and (name is None or node.name == name):
+            if not showing or "showing" in states(node):
+                return node
+    return None
+
+
+def click(acc):
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "click" not in names:
+        raise Failure(acc.name + " has no click action: " + str(names))
+    action.doAction(names.index("click"))
+
+
+def frames(app):
+    return [f for f in app if f is not None and f.getRoleName() == "frame"]
+
+
+def press_key(keysym_name):
+    """A key press and release through XTest, as a user's."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    xtst = ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                       ctypes.c_ulong]
+    display = x11.XOpenDisplay(None)
+    code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(keysym_name.encode()))
+    xtst.XTestFakeKeyEvent(display, code, 1, 0)
+    xtst.XTestFakeKeyEvent(display, code, 0, 0)
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def main():
+    answers = {}
+    with open(sys.argv[2], encoding="utf-8") as lines:
+        text = lines.read()
+    for line in text.splitlines():
+        question, option = line.split("\t")
+        answers[question] = option
+
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.3)
+    subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                    "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set",
+                    "org.a11y.Status", "IsEnabled", "<true>"],
+                   check=True, stdout=subprocess.DEVNULL)
+    program = subprocess.Popen([sys.argv[1]])
+    try:
+        run(program, answers)
+        status = program.wait(timeout=PATIENCE)
+        if status != 0:
+            raise Failure("the program ended with status %d" % status)
+        print("ok")
+        return 0
+    except Failure as failure:
+        print("FAILED: " + str(failure))
+        return 1
+    finally:
+        if program.poll() is None:
+            program.kill()
+        launcher.kill()
+
+
+def run(program, answers):
+    def application():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == TITLE:
+                return app
+        return None
+
+    app = wait_for("the application on the bus", application)
+    link = wait_for("the start link", lambda: find(app, "link", "Начать!"))
+    wait_for("the focus on the start link", lambda: "focused" in states(link))
+    print("== title screen")
+    dump(app)
+    click(link)
+
+    start = wait_for("the start button", lambda: find(app, "push button", "Начать !"))
+    wait_for("the title screen gone",
+             lambda: len(frames(app)) == 1 and find(app, "link", "Начать!") is None)
+    print("== instructions screen")
+    dump(app)
+    click(start)
+
+    def question_frame():
+        for frame in frames(app):
+            if "modal" in states(frame):
+                return frame
+        return None
+
+    frame = wait_for("the question screen", question_frame)
+    instructions = [f for f in frames(app) if f is not frame][0]
+    if "sensitive" in states(instructions):
+        raise Failure("the instructions screen takes input under the question screen")
+    for number in range(1, 11):
+        wanted = "Вопрос №  %d" % number
+        wait_for(wanted, lambda: find(frame, "label", wanted))
+        labels = [n.name for n in walk(frame) if n.getRoleName() == "label"]
+        question = wait_for("a question of the bank",
+                            lambda: next((q for q in labels if q in answers), None))
+        options = [n for n in walk(frame) if n.getRoleName() == "radio button"]
+        if len(options) != 3 or any("checked" in states(o) for o in options):
+            raise Failure("question %d: not three unchecked options" % number)
+        right = [o for o in options if o.name == answers[question]]
+        if len(right) != 1:
+            raise Failure("question %d: the right option is not among %s" %
+                          (number, [o.name for o in options]))
+        ok = find(frame, "push button", "ОК")
+        if number == 1:
+            print("== question screen")
+            dump(frame)
+            wait_for("the focus on the option group", lambda: "focused" in states(options[0]))
+            press_key("Tab")
+            wait_for("the focus moving to ОК on Tab", lambda: "focused" in states(ok))
+            if "focused" in states(options[0]):
+                raise Failure("two controls focused")
+        click(right[0])
+        wait_for("the option checked", lambda: "checked" in states(right[0]))
+        click(ok)
+    wait_for("the question screen gone", lambda: question_frame() is None)
+    result = wait_for("the result", lambda: next(
+        (n for n in walk(instructions)
+         if n.getRoleName() == "label" and "Вы набрали" in n.name), None))
+    if "Вы набрали 10 баллов" not in result.name or "Отлично!" not in result.name:
+        raise Failure("the result reads " + repr(result.name))
+    print("== instructions screen after the attempt")
+    dump(app)
+    click(find(instructions, "menu item", "Выход"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
