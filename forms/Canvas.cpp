@@ -97,6 +97,23 @@ void Canvas::FillRect(const Rect& rect, Color color) {
   cairo_fill(cairo_);
 }
 
+void Canvas::ShadeDevicePixels(
+    const Rect& rect, const std::function<std::optional<Color>(double x, double y)>& shade) {
+  const Rect device = DeviceRect(rect).Intersect(clips_.back().clip);
+  const Point origin = clips_.back().origin;
+  for (int y = device.y; y < device.Bottom(); ++y) {
+    const double layout_y = (y + shift_.y + 0.5) / scale_ - origin.y - rect.y;
+    for (int x = device.x; x < device.Right(); ++x) {
+      const double layout_x = (x + shift_.x + 0.5) / scale_ - origin.x - rect.x;
+      if (const std::optional<Color> color = shade(layout_x, layout_y)) {
+        SetSource(cairo_, *color);
+        cairo_rectangle(cairo_, x, y, 1, 1);
+        cairo_fill(cairo_);
+      }
+    }
+  }
+}
+
 void Canvas::HLine(int x0, int x1, int y, Color color) {
   FillRect({x0, y, x1 - x0, 1}, color);
 }

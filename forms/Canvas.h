@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,11 @@ class Canvas {
   void VLine(int x, int y0, int y1, Color color);  // pixels y0 .. y1 - 1 of column x
   void FrameRect(const Rect& rect, Color color);   // a 1-pixel outline inside `rect`
   void Pixel(int x, int y, Color color) { FillRect({x, y, 1, 1}, color); }
+  // Paints each device pixel of `rect` in the colour `shade` gives for the pixel's centre, in
+  // layout pixels from the rect's top-left (none: the pixel is left as it is): a small mark
+  // drawn by its shape at the device's resolution.
+  void ShadeDevicePixels(const Rect& rect,
+                         const std::function<std::optional<Color>(double x, double y)>& shade);
 
   // Text in `box`, from its top (or centred vertically), cut at the box.
   void DrawText(const Rect& box, std::string_view text, const Font& font, const TextStyle& style);

@@ -6,6 +6,8 @@
 #include "forms/Style.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "forms/Colors.h"
 
@@ -132,7 +134,37 @@ Rect FocusRectAround(const Rect& box, Size text, Alignment alignment, bool cente
 
 // ---- Marks and bars
 
+namespace {
+
+// The classic mark by its shape, for scales other than 1: the same rings as the 12-pixel
+// drawing below, at the device's resolution, split between the shaded and the lit side along
+// the diagonal from the upper right to the lower left.
+void DrawRadioShape(Canvas& canvas, Point top_left, bool checked) {
+  constexpr double kCentre = kRadioSize / 2.0;
+  canvas.ShadeDevicePixels({top_left.x, top_left.y, kRadioSize, kRadioSize},
+                           [checked](double x, double y) -> std::optional<Color> {
+                             const double r = std::hypot(x - kCentre, y - kCentre);
+                             const bool shaded = x + y < kRadioSize;
+                             if (r >= kCentre) {
+                               return std::nullopt;
+                             }
+                             if (r >= kCentre - 1) {
+                               return shaded ? kButtonShadow : kButtonHighlight;
+                             }
+                             if (r >= kCentre - 2) {
+                               return shaded ? kDarkShadow : kButtonFace;
+                             }
+                             return checked && r < 2 ? kWindowText : kWhite;
+                           });
+}
+
+}  // namespace
+
 void DrawRadio(Canvas& canvas, Point top_left, bool checked) {
+  if (canvas.Scale() != 1.0) {
+    DrawRadioShape(canvas, top_left, checked);
+    return;
+  }
   // The classic 12-pixel mark: an outer ring in shadow (upper left) and highlight (lower
   // right), an inner ring in dark shadow and button face, a white well, and the dot.
   static constexpr const char* kMark[kRadioSize] = {
