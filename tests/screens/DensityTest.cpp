@@ -268,8 +268,8 @@ TEST(Density, TextsWrapAtTheSameWordsAtEveryScale) {
         Form3->Timer1->SetEnabled(false);
         engine::QuizState.Score = score;
         Form3->Label2->SetText(engine::ResultText());
-        Form3->Label2->SetBounds({Form3->Label2->Left(), 8, Form3->Label2->Width(),
-                                  Form3->Label2->Height()});
+        Form3->Label2->SetBounds(
+            {Form3->Label2->Left(), 8, Form3->Label2->Width(), Form3->Label2->Height()});
       });
       p.driver.Then([&] { inks.push_back(InkOf(*Form3, *Form3->Label2, scale)); });
     }
