@@ -1,12 +1,29 @@
 #include "app/Program.h"
 
 #include "assets/Assets.h"
+#include "forms/FallbackFaces.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
 
+namespace {
+
+// The faces the layouts are measured for, compiled in for desktops without them; before the
+// first text is laid out.
+bool ProvideFaces() {
+  const std::span<const unsigned char> faces[] = {
+      assets::Find("VerbQuizSans-Regular.ttf"),
+      assets::Find("VerbQuizSans-Bold.ttf"),
+      assets::Find("VerbQuizSerif-Bold.ttf"),
+  };
+  return forms::ProvideFallbackFaces(faces) > 0;
+}
+
+}  // namespace
+
 Program::Program(forms::Display& display)
-    : book_({assets::Find("book.png")}),
+    : fallback_faces_(ProvideFaces()),
+      book_({assets::Find("book.png")}),
       globe_({assets::Find("globe_16.png"), assets::Find("globe_24.png"), assets::Find("globe.png"),
               assets::Find("globe_48.png"), assets::Find("globe_64.png")}),
       app_(display) {

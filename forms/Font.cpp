@@ -5,10 +5,10 @@ namespace forms {
 std::string FontFamilies(std::string_view family) {
   std::string list(family);
   if (family == "MS Sans Serif") {
-    return list + ",Liberation Sans,DejaVu Sans,sans";
+    return list + ",Liberation Sans,VerbQuiz Sans,DejaVu Sans,sans";
   }
   if (family == "Times New Roman") {
-    return list + ",Liberation Serif,serif";
+    return list + ",Liberation Serif,VerbQuiz Serif,serif";
   }
   return list + ",sans";
 }

@@ -30,9 +30,11 @@ struct Font {
 inline constexpr Font kDefaultFont{};
 
 // The fallback list handed to the font system for `family`: the family first, then fonts with
-// the same metrics that are installed on a plain Debian desktop (fonts-liberation2), then a
-// generic family. "MS Sans Serif" -> "MS Sans Serif,Liberation Sans,DejaVu Sans,sans",
-// "Times New Roman" -> "Times New Roman,Liberation Serif,serif"; any other -> "<family>,sans".
+// the same metrics that are installed on a plain Debian desktop (fonts-liberation2), then the
+// program's own copies of those (FallbackFaces.h), then a generic family.
+// "MS Sans Serif" -> "MS Sans Serif,Liberation Sans,VerbQuiz Sans,DejaVu Sans,sans",
+// "Times New Roman" -> "Times New Roman,Liberation Serif,VerbQuiz Serif,serif";
+// any other -> "<family>,sans".
 std::string FontFamilies(std::string_view family);
 
 }  // namespace forms

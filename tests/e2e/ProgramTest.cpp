@@ -23,6 +23,7 @@
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
+#include "tests/e2e/support/FontConfig.h"
 #include "tests/e2e/support/Image.h"
 #include "tests/e2e/support/Poll.h"
 #include "tests/e2e/support/Process.h"
@@ -50,14 +51,15 @@ std::string OutputPath(const std::string& name) {
 
 // The program on a server of its own, optionally under a window manager.
 struct ProgramSession : e2e::Session {
-  explicit ProgramSession(std::optional<WindowManager::Kind> manager = std::nullopt)
-      : Session({VERB_QUIZ_PATH}, {}, manager) {}
+  explicit ProgramSession(std::optional<WindowManager::Kind> manager = std::nullopt,
+                          e2e::Fonts fonts = e2e::Fonts::System)
+      : Session({VERB_QUIZ_PATH}, {e2e::FontConfigEntry(fonts, E2E_OUTPUT_DIR)}, manager) {}
 };
 
 // The title screen as the program shows it once the fade-in is over, rendered headless: one
 // picture per tick of the scrolling purpose text, over more than one round of it, since the
 // phase of the text on screen depends on when the screenshot is taken.
-std::vector<Image> HeadlessTitleScreens() {
+std::vector<Image> HeadlessTitleScreens(const std::string& name) {
   constexpr int kTicks = 60;  // a round is (box height + text height) / step, about 45 ticks
   forms::HeadlessDisplay display;
   forms::Application app(display);
@@ -67,7 +69,7 @@ std::vector<Image> HeadlessTitleScreens() {
   forms::Create<TForm1>(app, &Form1);
   forms::Create<TForm3>(app, &Form3);
   forms::Create<TForm4>(app, &Form4);
-  const std::string path = OutputPath("title_headless");
+  const std::string path = OutputPath(name);
   std::vector<Image> frames;
   Form1->Show();
   driver.Advance(kFadeIn + 60);
@@ -313,12 +315,17 @@ TEST(Program, CloseRequestDuringTheFadeInEndsWithStatusZero) {
   EXPECT_EQ(session.program.Stderr(), "");
 }
 
-TEST(Program, TitleScreenOnScreenEqualsItsHeadlessRender) {
-  const std::vector<Image> expected = HeadlessTitleScreens();
+// The same pixels whatever fonts the desktop has: where it lacks the faces the layouts are
+// measured for, the program brings its own.
+class TitleScreenOnScreen : public testing::TestWithParam<e2e::Fonts> {};
+
+TEST_P(TitleScreenOnScreen, EqualsItsHeadlessRender) {
+  const std::string fonts = e2e::FontsName(GetParam());
+  const std::vector<Image> expected = HeadlessTitleScreens("title_headless_" + fonts);
   ASSERT_FALSE(expected.empty());
   ASSERT_EQ(expected[0].Size(), kTitleScreen);
 
-  ProgramSession session(WindowManager::Kind::Openbox);
+  ProgramSession session(WindowManager::Kind::Openbox, GetParam());
   ASSERT_NE(session.window, 0U) << session.program.Stderr();
   XClient& x = *session.x;
   ASSERT_TRUE(PollUntil([&] { return x.WmState(session.window) == NormalState; }, kPatience));
@@ -335,9 +342,10 @@ TEST(Program, TitleScreenOnScreenEqualsItsHeadlessRender) {
            });
   };
   const bool matched = PollUntil(matches, milliseconds(kFadeIn) + kPatience, milliseconds(50));
-  shot.WritePng(OutputPath("title_screen"));
+  shot.WritePng(OutputPath("title_screen_" + fonts));
   EXPECT_TRUE(matched) << still_differences << " pixels outside the purpose box differ; see "
-                       << OutputPath("title_screen") << " and " << OutputPath("title_headless");
+                       << OutputPath("title_screen_" + fonts) << " and "
+                       << OutputPath("title_headless_" + fonts);
 
   // The purpose text moves on screen, tick after tick.
   const Rect box =
@@ -352,6 +360,13 @@ TEST(Program, TitleScreenOnScreenEqualsItsHeadlessRender) {
   EXPECT_EQ(session.program.WaitExit(kPatience), 0);
   EXPECT_EQ(session.program.Stderr(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TitleScreenOnScreen,
+                         testing::Values(e2e::Fonts::System, e2e::Fonts::DejaVuOnly,
+                                         e2e::Fonts::NoFont),
+                         [](const testing::TestParamInfo<e2e::Fonts>& param) {
+                           return std::string(e2e::FontsName(param.param));
+                         });
 
 TEST(Program, WithoutADisplayOneLineAndStatusOne) {
   Process program({VERB_QUIZ_PATH}, {{"DISPLAY", std::nullopt}});

@@ -3,7 +3,8 @@
 // leaves through "Выход"; then once more by real key presses alone. What is on screen is read by
 // comparing screenshots with headless renders of the same screens, which share the program's
 // renderer pixel for pixel. The same on displays of 16 and 30 bits, where the renders are compared
-// at the bits the screen keeps.
+// at the bits the screen keeps, and on desktops with only DejaVu or no font at all, where the
+// program brings its own faces.
 //
 // Sections: what the screens look like; the program on screen; the tests.
 
@@ -27,6 +28,7 @@
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
+#include "tests/e2e/support/FontConfig.h"
 #include "tests/e2e/support/Poll.h"
 #include "tests/e2e/support/Process.h"
 #include "tests/e2e/support/WindowManager.h"
@@ -47,10 +49,11 @@ using screens::Centre;
 
 // ---- What the screens look like, rendered headless in this process
 
-// A display depth and the red, green and blue bits its pixels keep.
-struct Depth {
+// A desktop: its display depth, the red, green and blue bits its pixels keep, and its fonts.
+struct Desktop {
   int depth;
   std::array<int, 3> bits;
+  e2e::Fonts fonts = e2e::Fonts::System;
 };
 
 class References {
@@ -66,6 +69,9 @@ class References {
 
     driver_.Advance(2500);
     Capture(*title_, title_->Label5->BoundsInClient(), start_link_);
+    Capture(*instructions_,
+            {0, 0, instructions_->ClientSize().width, instructions_->ClientSize().height},
+            instructions_screen_);
     for (int index = 1; index <= engine::kQuestionCount; ++index) {
       driver_.Then([this, index] {
         question_->Label2->SetText(std::string(engine::QuizState.QuestionText[index]));
@@ -99,8 +105,9 @@ class References {
 
   forms::Rect ResultBox() const { return instructions_->Panel2->BoundsInClient(); }
   const Image& StartLink() const { return start_link_; }
-  const std::vector<Image>& Questions() const { return questions_; }  // by bank index - 1
-  const std::vector<Image>& Numbers() const { return numbers_; }      // by number - 1
+  const Image& InstructionsScreen() const { return instructions_screen_; }  // client area
+  const std::vector<Image>& Questions() const { return questions_; }        // by bank index - 1
+  const std::vector<Image>& Numbers() const { return numbers_; }            // by number - 1
   const TForm1& Title() const { return *title_; }
   const TForm3& Instructions() const { return *instructions_; }
   const TForm4& Question() const { return *question_; }
@@ -133,6 +140,7 @@ class References {
   TForm3* instructions_ = nullptr;
   TForm4* question_ = nullptr;
   Image start_link_;
+  Image instructions_screen_;
   std::vector<Image> questions_;
   std::vector<Image> numbers_;
 };
@@ -141,10 +149,11 @@ class References {
 
 class Session {
  public:
-  explicit Session(int depth)
-      : xvfb_(depth),
+  explicit Session(const Desktop& desktop)
+      : xvfb_(desktop.depth),
         wm_(e2e::WindowManager::Kind::Openbox, xvfb_.Name()),
-        program_({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb_.Name()}}),
+        program_({VERB_QUIZ_PATH},
+                 {{"DISPLAY", xvfb_.Name()}, e2e::FontConfigEntry(desktop.fonts, E2E_OUTPUT_DIR)}),
         x_(std::make_unique<e2e::XClient>(xvfb_.Name())) {}
   ~Session() { x_.reset(); }  // before the server goes
 
@@ -258,11 +267,11 @@ void AnswerAll(Session& session, References& refs, ::Window screen, bool correct
 
 // ---- The tests
 
-class ProgramFlow : public testing::TestWithParam<Depth> {};
+class ProgramFlow : public testing::TestWithParam<Desktop> {};
 
 TEST_P(ProgramFlow, TwoAttemptsThenExit) {
   References refs(GetParam().bits);
-  Session session(GetParam().depth);
+  Session session(GetParam());
   ASSERT_EQ(session.X().ChannelBits(), GetParam().bits);
   const ::Window title = session.WaitForScreen(kTitleSize);
   ASSERT_NE(title, 0U);
@@ -275,6 +284,15 @@ TEST_P(ProgramFlow, TwoAttemptsThenExit) {
   ASSERT_NE(instructions, 0U);
   EXPECT_TRUE(session.Gone(title));
   const TForm3& layout = refs.Instructions();
+  // All of it as rendered, but for the result caption, which scrolls.
+  const forms::Rect client{0, 0, refs.InstructionsScreen().Size().width,
+                           refs.InstructionsScreen().Size().height};
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        return Image::CountDifferences(session.Shot(instructions, client, forms::kMenuBarHeight),
+                                       refs.InstructionsScreen(), refs.ResultBox()) == 0;
+      },
+      kPatience));
   const forms::Point start = Centre(layout.StaticText1->BoundsInClient());
   const std::string first_result =
       "Вы набрали 10 баллов\rОценка за тестирование по руссокуму языку - Отлично!";
@@ -313,7 +331,7 @@ TEST_P(ProgramFlow, TwoAttemptsThenExit) {
 // F10 and Return for "Выход". The screenshots with the focus cues are kept for a person.
 TEST(ProgramByKeys, AWholeAttemptThenExit) {
   References refs({8, 8, 8});
-  Session session(24);
+  Session session(Desktop{24, {8, 8, 8}});
   const e2e::XClient& x = session.X();
   const ::Window title = session.WaitForScreen(kTitleSize);
   ASSERT_NE(title, 0U);
@@ -380,11 +398,14 @@ TEST(ProgramByKeys, AWholeAttemptThenExit) {
   EXPECT_EQ(session.Program().Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ProgramFlow,
-                         testing::Values(Depth{24, {8, 8, 8}}, Depth{16, {5, 6, 5}},
-                                         Depth{30, {10, 10, 10}}),
-                         [](const testing::TestParamInfo<Depth>& param) {
-                           return std::to_string(param.param.depth) + "Bits";
+INSTANTIATE_TEST_SUITE_P(Desktops, ProgramFlow,
+                         testing::Values(Desktop{24, {8, 8, 8}}, Desktop{16, {5, 6, 5}},
+                                         Desktop{30, {10, 10, 10}},
+                                         Desktop{24, {8, 8, 8}, e2e::Fonts::DejaVuOnly},
+                                         Desktop{24, {8, 8, 8}, e2e::Fonts::NoFont}),
+                         [](const testing::TestParamInfo<Desktop>& param) {
+                           return std::to_string(param.param.depth) + "Bits" +
+                                  e2e::FontsName(param.param.fonts);
                          });
 
 }  // namespace

@@ -15,8 +15,10 @@ constexpr forms::Font kSans19{.family = "MS Sans Serif", .height = 19, .bold = t
 constexpr forms::Font kSerif19{.family = "Times New Roman", .height = 19, .bold = true};
 
 TEST(Fonts, FamiliesFallBackToMetricCompatibleFonts) {
-  EXPECT_EQ(forms::FontFamilies("MS Sans Serif"), "MS Sans Serif,Liberation Sans,DejaVu Sans,sans");
-  EXPECT_EQ(forms::FontFamilies("Times New Roman"), "Times New Roman,Liberation Serif,serif");
+  EXPECT_EQ(forms::FontFamilies("MS Sans Serif"),
+            "MS Sans Serif,Liberation Sans,VerbQuiz Sans,DejaVu Sans,sans");
+  EXPECT_EQ(forms::FontFamilies("Times New Roman"),
+            "Times New Roman,Liberation Serif,VerbQuiz Serif,serif");
   const std::string sans = forms::ResolvedFamily(kSans19);
   const std::string serif = forms::ResolvedFamily(kSerif19);
   std::cout << "MS Sans Serif -> " << sans << "\nTimes New Roman -> " << serif << "\n";

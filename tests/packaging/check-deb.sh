@@ -31,14 +31,20 @@ check_field Architecture "$(dpkg --print-architecture)"
 [ "$(field Description | head -n1)" = "quiz on Russian verbs for fifth-grade pupils" ] ||
   fail "the first line of Description is not the summary"
 
-# Depends: the fonts by name, and the libraries the binary links, as dpkg-shlibdeps found them.
+# Depends: the libraries the binary links, as dpkg-shlibdeps found them; the fonts are only
+# recommended, since the program carries copies of them.
+check_field Recommends fonts-liberation2
 mapfile -t depends < <(field Depends | tr ',' '\n' | sed -e 's/^ *//' -e 's/ .*//')
-for wanted in fonts-liberation2 libc6 libx11-6 libcairo2 'libpango.*' libjpeg62-turbo; do
+for wanted in libc6 libx11-6 libcairo2 'libpango.*' libjpeg62-turbo; do
   printf '%s\n' "${depends[@]}" | grep -qx -- "$wanted" || fail "Depends lacks $wanted: $(field Depends)"
 done
 if printf '%s\n' "${depends[@]}" | grep -- '-dev$'; then
   fail "Depends names development packages: $(field Depends)"
 fi
+
+# The licence of the font copies in the program goes with it.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/verb-quiz/copyright |
+  grep -q "^License: OFL-1.1$" || fail "copyright lacks the licence of the fonts"
 
 # Contents: exactly the installed files under /usr, all owned by root.
 listing=$(dpkg-deb -c "$deb")

@@ -1,0 +1,45 @@
+#include "tests/e2e/support/FontConfig.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace e2e {
+
+const char* FontsName(Fonts fonts) {
+  switch (fonts) {
+    case Fonts::System:
+      return "System";
+    case Fonts::DejaVuOnly:
+      return "DejaVuOnly";
+    case Fonts::NoFont:
+      return "NoFont";
+  }
+  return "";
+}
+
+std::pair<std::string, std::optional<std::string>> FontConfigEntry(Fonts fonts,
+                                                                   const std::string& dir) {
+  if (fonts == Fonts::System) {
+    const char* now = std::getenv("FONTCONFIG_FILE");
+    return {"FONTCONFIG_FILE", now != nullptr ? std::optional<std::string>(now) : std::nullopt};
+  }
+  const std::string name = std::string("fonts-") + FontsName(fonts);
+  const std::filesystem::path base = std::filesystem::path(dir) / name;
+  std::filesystem::create_directories(base);
+  const std::string path = (base / "fonts.conf").string();
+  std::ofstream file(path, std::ios::trunc);
+  file << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+       << "<fontconfig>\n";
+  if (fonts == Fonts::DejaVuOnly) {
+    file << "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n";
+  }
+  file << "  <cachedir>" << (base / "cache").string() << "</cachedir>\n</fontconfig>\n";
+  if (!file) {
+    throw std::runtime_error("cannot write " + path);
+  }
+  return {"FONTCONFIG_FILE", path};
+}
+
+}  // namespace e2e
