@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +137,46 @@ double DesktopScale(::Display* display) {
 }
 
 // Xcursor sizes its cursors by the desktop itself: Xcursor.size, else Xft.dpi.
+struct Monitor {
+  Rect bounds;
+  bool primary = false;
+};
+
+bool HasRandrMonitors(::Display* display) {
+  int event_base = 0;
+  int error_base = 0;
+  int major = 0;
+  int minor = 0;
+  return XRRQueryExtension(display, &event_base, &error_base) != 0 &&
+         XRRQueryVersion(display, &major, &minor) != 0 && (major > 1 || (major == 1 && minor >= 5));
+}
+
+std::vector<Monitor> ListMonitors(::Display* display, ::Window root, bool randr) {
+  std::vector<Monitor> monitors;
+  int count = 0;
+  if (randr) {
+    XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
+    for (int i = 0; i < count; ++i) {
+      monitors.push_back(
+          {{info[i].x, info[i].y, info[i].width, info[i].height}, info[i].primary != 0});
+    }
+    if (info != nullptr) {
+      XRRFreeMonitors(info);
+    }
+  }
+  if (monitors.empty() && XineramaIsActive(display) != 0) {
+    XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
+    for (int i = 0; i < count; ++i) {
+      monitors.push_back(
+          {{screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, i == 0});
+    }
+    if (screens != nullptr) {
+      XFree(screens);
+    }
+  }
+  return monitors;
+}
+
 ::Cursor LoadCursor(::Display* display, Cursor cursor) {
   const bool hand = cursor == Cursor::Hand;
   for (const char* name :
@@ -186,6 +228,7 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
                     : XCreateColormap(display, root_, visual, AllocNone)),
       atoms_(X11Atoms::Intern(display)),
       shm_offered_(XShmQueryExtension(display) != 0),
+      randr_monitors_(HasRandrMonitors(display)),
       scale_(DesktopScale(display)),
       startup_(X11StartupSequence::FromEnvironment(display, screen_)) {
   CreateLeader();
@@ -241,8 +284,42 @@ bool X11Connection::WindowManagerSupports(Atom hint) const {
   return std::find(supported.begin(), supported.end(), static_cast<long>(hint)) != supported.end();
 }
 
-Rect X11Connection::WorkArea() const {
+Rect X11Connection::MonitorAt(std::optional<Point> point) const {
   const Rect screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  if (!point) {
+    ::Window root = 0;
+    ::Window child = 0;
+    Point at;
+    Point in_child;
+    unsigned int buttons = 0;
+    if (XQueryPointer(display_, root_, &root, &child, &at.x, &at.y, &in_child.x, &in_child.y,
+                      &buttons) != 0) {
+      point = at;
+    }
+  }
+  const auto monitors = ListMonitors(display_, root_, randr_monitors_);
+  const auto area = [](const Rect& r) { return static_cast<long>(r.width) * r.height; };
+  const Monitor* chosen = nullptr;
+  for (const Monitor& monitor : monitors) {
+    if (point && monitor.bounds.Contains(*point) &&
+        (chosen == nullptr || area(monitor.bounds) < area(chosen->bounds))) {
+      chosen = &monitor;
+    }
+  }
+  for (const Monitor& monitor : monitors) {
+    if (chosen == nullptr && monitor.primary) {
+      chosen = &monitor;
+    }
+  }
+  if (chosen == nullptr && !monitors.empty()) {
+    chosen = &monitors.front();
+  }
+  const Rect bounds = chosen != nullptr ? chosen->bounds.Intersect(screen) : Rect{};
+  return bounds.Empty() ? screen : bounds;
+}
+
+Rect X11Connection::WorkArea(std::optional<Point> point) const {
+  const Rect screen = MonitorAt(point);
   const auto areas = ReadLongs(root_, atoms_.net_workarea, XA_CARDINAL);
   const auto desktop = ReadLongs(root_, atoms_.net_current_desktop, XA_CARDINAL);
   const std::size_t index = desktop.size() == 1 ? static_cast<std::size_t>(desktop[0]) * 4 : 0;

@@ -59,7 +59,12 @@ class X11Connection {
   // The window manager's answers are read afresh each time: it may start, stop or be
   // replaced while the program runs.
   bool WindowManagerSupports(Atom hint) const;
-  Rect WorkArea() const;
+  // The monitor that holds `point` (the smallest, where monitors overlap), or the pointer
+  // when no point is given; else the primary monitor, else the first; the whole screen where
+  // the server tells of none (RandR monitors, else Xinerama).
+  Rect MonitorAt(std::optional<Point> point) const;
+  // The window manager's work area clipped to that monitor; the monitor if nothing is left.
+  Rect WorkArea(std::optional<Point> point = std::nullopt) const;
   void SendToWindowManager(::Window about, Atom message, const std::array<long, 5>& data) const;
 
   // The server time of the latest user input, for requests the window manager may refuse
@@ -96,6 +101,7 @@ class X11Connection {
   Colormap colormap_;
   X11Atoms atoms_;
   bool shm_offered_ = false;
+  bool randr_monitors_ = false;  // RandR 1.5 or later
   double scale_ = 1.0;
   ::Window leader_ = 0;
   std::string application_title_;

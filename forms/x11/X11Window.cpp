@@ -173,7 +173,7 @@ void X11Window::PlaceForFirstShow() {
   if (position_) {
     at = *position_;
   } else {
-    const Rect area = connection_.WorkArea();
+    const Rect area = connection_.WorkArea(OwnerCentre());
     const auto extents = FrameExtents();  // left, right, top, bottom
     const int frame_width = size_.width + static_cast<int>(extents[0] + extents[1]);
     const int frame_height = size_.height + static_cast<int>(extents[2] + extents[3]);
@@ -185,6 +185,20 @@ void X11Window::PlaceForFirstShow() {
   }
   XMoveWindow(display_, window_, at.x, at.y);
   SetNormalHints(at, gravity);
+}
+
+// A modal form centres on the monitor of the form below it; any other on the pointer's.
+std::optional<Point> X11Window::OwnerCentre() const {
+  XWindowAttributes owner{};
+  if (kind_ != WindowKind::Modal || owner_ == 0 ||
+      XGetWindowAttributes(display_, owner_, &owner) == 0) {
+    return std::nullopt;
+  }
+  Point centre;
+  ::Window child = 0;
+  XTranslateCoordinates(display_, owner_, connection_.Root(), owner.width / 2, owner.height / 2,
+                        &centre.x, &centre.y, &child);
+  return centre;
 }
 
 // The frame the window manager will put around this window, asked before mapping it;

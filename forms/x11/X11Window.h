@@ -47,6 +47,7 @@ class X11Window final : public NativeWindow {
   void SetProperties(const WindowSpec& params);
   void SetNormalHints(std::optional<Point> placed_at, int gravity);
   void PlaceForFirstShow();
+  std::optional<Point> OwnerCentre() const;
   std::array<long, 4> FrameExtents();
   void PlacePopup();
   void RequestFocus();

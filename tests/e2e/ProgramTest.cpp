@@ -36,6 +36,7 @@ namespace {
 
 using namespace e2e;  // the support library of these tests
 using forms::Rect;
+using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr char kTitle[] = "Тест по глаголам русского языка";
@@ -367,6 +368,56 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TitleScreenOnScreen,
                          [](const testing::TestParamInfo<e2e::Fonts>& param) {
                            return std::string(e2e::FontsName(param.param));
                          });
+
+// A teacher's PC with a projector beside its screen: two RandR monitors on one wide screen.
+// Each screen is centred on the monitor that has the pointer, and the question screen on the
+// monitor of the instructions screen below it, wherever the pointer is by then.
+TEST(Program, CentredOnTheMonitorWithThePointer) {
+  Xvfb xvfb(24, 2304, 1024);
+  const Rect right{1280, 0, 1024, 768};
+  for (const std::vector<std::string>& monitor :
+       {std::vector<std::string>{"xrandr", "--setmonitor", "Left", "1280/339x1024/271+0+0",
+                                 "screen"},
+        std::vector<std::string>{"xrandr", "--setmonitor", "Right", "1024/271x768/203+1280+0",
+                                 "none"}}) {
+    Process xrandr(monitor, {{"DISPLAY", xvfb.Name()}});
+    ASSERT_EQ(xrandr.WaitExit(kPatience), 0) << xrandr.Stderr();
+  }
+  auto x = std::make_unique<XClient>(xvfb.Name());
+  x->MovePointer(right.x + 500, right.y + 300);
+  Process program({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb.Name()}});
+  const auto centred = [&](forms::Size size) {
+    return Rect{right.x + (right.width - size.width) / 2,
+                right.y + (right.height - size.height) / 2, size.width, size.height};
+  };
+  const ::Window title = x->WaitForWindow(program.Pid(), kPatience);
+  ASSERT_NE(title, 0U) << program.Stderr();
+  EXPECT_EQ(x->ClientRect(title), centred(kTitleScreen));
+
+  // Return on the start link once it has faded in; Space on "Начать !" with the pointer on
+  // the other monitor.
+  std::vector<::Window> shown;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        x->Keys("Return");
+        shown = x->ViewableWindowsOf(program.Pid());
+        return shown.size() == 1 && shown[0] != title;
+      },
+      milliseconds(kFadeIn) + kPatience, milliseconds(300)));
+  const ::Window instructions = shown[0];
+  EXPECT_EQ(x->ClientRect(instructions), centred(screens::WindowSize<TForm3>()));
+  x->MovePointer(100, 100);
+  ASSERT_TRUE(PollUntil([&] { return x->FocusedWindow() == instructions; }, kPatience));
+  x->Keys("space");
+  ASSERT_TRUE(
+      PollUntil([&] { return x->ViewableWindowsOf(program.Pid()).size() == 2; }, kPatience));
+  for (const ::Window window : x->ViewableWindowsOf(program.Pid())) {
+    if (window != instructions) {
+      EXPECT_EQ(x->ClientRect(window), centred(screens::WindowSize<TForm4>()));
+    }
+  }
+  x.reset();
+}
 
 TEST(Program, WithoutADisplayOneLineAndStatusOne) {
   Process program({VERB_QUIZ_PATH}, {{"DISPLAY", std::nullopt}});

@@ -1,7 +1,7 @@
 #pragma once
 // A private X server for a test: Xvfb on a display number it picks itself (-displayfd), one
-// 1280 × 1024 screen of depth 24 (or another depth given), no TCP listener. Tests run in parallel,
-// each on its own.
+// 1280 × 1024 screen of depth 24 (or another depth and size given), no TCP listener. Tests run in
+// parallel, each on its own.
 //
 //   e2e::Xvfb xvfb;                       // ready to accept clients when this returns
 //   e2e::Process program({path}, {{"DISPLAY", xvfb.Name()}});
@@ -25,7 +25,7 @@ class Xvfb {
   static constexpr int kHeight = 1024;
 
   // Throws std::runtime_error if the server does not come up within a few seconds.
-  explicit Xvfb(int depth = 24);
+  explicit Xvfb(int depth = 24, int width = kWidth, int height = kHeight);
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
