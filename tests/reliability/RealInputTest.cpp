@@ -77,22 +77,29 @@ class RandomPupil {
 
   // Leaves the program through "Выход" if it still runs: an open attempt is closed first,
   // and the title screen's start link taken.
+  // A key sent last may still be on its way (Return on "Начать !" opens an attempt, which
+  // disables the menu): then the attempt is closed and "Выход" taken again.
   void Leave() {
-    if (::testing::Test::HasFailure() || !session_.Program().Running()) {
-      return;
+    for (int round = 0; round < 3; ++round) {
+      if (::testing::Test::HasFailure() || !session_.Program().Running()) {
+        break;
+      }
+      if (const auto question = session_.WaitFor(ScreenKind::Question, milliseconds(300))) {
+        session_.X().SendCloseRequest(question->window);
+        ASSERT_TRUE(session_.WaitUntilGone(ScreenKind::Question, kPatience));
+      }
+      if (const auto title = session_.WaitFor(ScreenKind::Title, milliseconds(300))) {
+        std::this_thread::sleep_for(milliseconds(2600));  // the link shows after the fade-in
+        session_.ClickCentre(*title, ControlRect(ScreenKind::Title, "Label5"));
+      }
+      const auto instructions = session_.WaitFor(ScreenKind::Instructions, kPatience);
+      ASSERT_TRUE(instructions.has_value()) << "the instructions screen does not come up";
+      RecordMemory();
+      session_.ClickCentre(*instructions, ExitItemRect());
+      if (session_.Program().WaitExit(seconds(3))) {
+        break;
+      }
     }
-    if (const auto question = session_.WaitFor(ScreenKind::Question, milliseconds(300))) {
-      session_.X().SendCloseRequest(question->window);
-      ASSERT_TRUE(session_.WaitUntilGone(ScreenKind::Question, kPatience));
-    }
-    if (const auto title = session_.WaitFor(ScreenKind::Title, milliseconds(300))) {
-      std::this_thread::sleep_for(milliseconds(2600));  // the start link shows after the fade-in
-      session_.ClickCentre(*title, ControlRect(ScreenKind::Title, "Label5"));
-    }
-    const auto instructions = session_.WaitFor(ScreenKind::Instructions, kPatience);
-    ASSERT_TRUE(instructions.has_value()) << "the instructions screen does not come up";
-    RecordMemory();
-    session_.ClickCentre(*instructions, ExitItemRect());
     ExpectCleanEnd("after \"Выход\"");
   }
 
