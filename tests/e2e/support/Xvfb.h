@@ -24,7 +24,8 @@ class Xvfb {
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 1024;
 
-  // Throws std::runtime_error if the server does not come up within a few seconds.
+  // A screen of `width` x `height` pixels at `depth` bits. Throws std::runtime_error if the
+  // server does not come up within a few seconds.
   explicit Xvfb(int depth = 24, int width = kWidth, int height = kHeight);
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
