@@ -89,6 +89,9 @@ struct WindowSpec {
   // device pixels; none: centre on the desktop.
   std::optional<Point> position;
   const IconImage* icon = nullptr;  // the window icon, or none
+  // The form's colour, for any part of the window beyond `size` (a window manager may make a
+  // fixed-size window larger, to fill the screen).
+  Color color;
 };
 
 class NativeWindow {

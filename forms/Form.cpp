@@ -210,6 +210,7 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   params.transient_for = transient_for;
   params.position = position_;
   params.icon = Icon();
+  params.color = GetColor();
   native_ = app_->GetDisplay().CreateWindow(params, *events_);
   visible_ = true;
   damage_.clear();

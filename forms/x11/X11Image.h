@@ -10,6 +10,7 @@
 #include <X11/extensions/XShm.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "forms/Geometry.h"
@@ -28,6 +29,9 @@ class X11Image {
 
   cairo_surface_t* Surface() const { return surface_; }
   bool Shared() const { return shared_; }
+  unsigned long Pixel(Color color) const {  // `color` as the window's visual has it
+    return format_.Pixel((std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b);
+  }
 
   // Queues a copy of `area` (clipped to the image) to the same place in `drawable`.
   void Put(Drawable drawable, GC gc, Rect area) const;

@@ -24,12 +24,14 @@ class X11PixelFormat {
   // `image`, whose format this is.
   void Convert(const unsigned char* pixels, int stride, XImage& image, Rect area) const;
 
- private:
-  using Table = std::array<std::uint32_t, 256>;
-  static Table ChannelTable(unsigned long mask);
+  // One xRGB word in this format.
   std::uint32_t Pixel(std::uint32_t xrgb) const {
     return red_[(xrgb >> 16) & 0xFF] | green_[(xrgb >> 8) & 0xFF] | blue_[xrgb & 0xFF];
   }
+
+ private:
+  using Table = std::array<std::uint32_t, 256>;
+  static Table ChannelTable(unsigned long mask);
 
   Table red_;
   Table green_;

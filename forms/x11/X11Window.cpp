@@ -62,6 +62,7 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
       position_(params.position),
       owner_(HandleOf(params.transient_for)),
       image_(connection, size_),
+      color_pixel_(image_.Pixel(params.color)),
       icon_(params.icon != nullptr ? std::make_unique<X11Icon>(connection, *params.icon)
                                    : nullptr) {
   const bool popup = kind_ == WindowKind::Popup;
@@ -336,6 +337,23 @@ void X11Window::FinishCopies() const {
   }
 }
 
+// A window made larger than its fixed size (fullscreen, maximised) shows the form's colour
+// beyond the painted area: to its right, and below it.
+void X11Window::FillBeyondImage(Rect area) const {
+  const Rect right{std::max(area.x, size_.width), area.y,
+                   area.Right() - std::max(area.x, size_.width), area.height};
+  const Rect below{area.x, std::max(area.y, size_.height),
+                   std::min(area.Right(), size_.width) - area.x,
+                   area.Bottom() - std::max(area.y, size_.height)};
+  for (const Rect& part : {right, below}) {
+    if (!part.Empty()) {
+      XSetForeground(display_, gc_, color_pixel_);
+      XFillRectangle(display_, window_, gc_, part.x, part.y, static_cast<unsigned>(part.width),
+                     static_cast<unsigned>(part.height));
+    }
+  }
+}
+
 bool X11Window::IsRealFocusIn(const XFocusChangeEvent& focus) {
   const bool mode = focus.mode == NotifyNormal || focus.mode == NotifyWhileGrabbed;
   const bool detail = focus.detail == NotifyAncestor || focus.detail == NotifyInferior ||
@@ -367,6 +385,7 @@ void X11Window::HandleEvent(const XEvent& event) {
       const XExposeEvent& expose = event.xexpose;
       cairo_surface_flush(image_.Surface());
       image_.Put(window_, gc_, {expose.x, expose.y, expose.width, expose.height});
+      FillBeyondImage({expose.x, expose.y, expose.width, expose.height});
       if (expose.count == 0) {
         FinishCopies();
       }

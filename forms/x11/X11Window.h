@@ -53,6 +53,7 @@ class X11Window final : public NativeWindow {
   void RequestFocus();
   bool Iconic() const;
   void FinishCopies() const;
+  void FillBeyondImage(Rect area) const;
   void HandleClientMessage(const XClientMessageEvent& message);
   void HandleKey(const XKeyEvent& key);
   static bool IsRealFocusIn(const XFocusChangeEvent& focus);
@@ -66,6 +67,7 @@ class X11Window final : public NativeWindow {
   std::optional<Point> position_;
   ::Window owner_ = 0;  // the window below a modal one, or a popup's owner
   X11Image image_;
+  unsigned long color_pixel_;  // the form's colour
   std::unique_ptr<X11Icon> icon_;
   ::Window window_ = 0;
   GC gc_ = nullptr;

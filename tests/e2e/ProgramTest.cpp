@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "forms/Application.h"
+#include "forms/Colors.h"
 #include "forms/headless/Driver.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/ScrollingCaption.h"
@@ -417,6 +419,51 @@ TEST(Program, CentredOnTheMonitorWithThePointer) {
     }
   }
   x.reset();
+}
+
+// A window manager may make the fixed-size window fill the screen all the same (xfwm4 does
+// on a fullscreen request): the layout stays at the top-left, the rest shows the form's
+// colour, never black or stale pixels.
+TEST(Program, AWindowMadeLargerShowsTheFormsColourBeyondItsLayout) {
+  ProgramSession session(WindowManager::Kind::Xfwm4);
+  ASSERT_NE(session.window, 0U) << session.program.Stderr();
+  XClient& x = *session.x;
+  const ::Window w = session.window;
+  ASSERT_TRUE(PollUntil([&] { return x.WmState(w) == NormalState; }, kPatience));
+  std::this_thread::sleep_for(milliseconds(kFadeIn + 300));  // the title no longer changes
+  const Rect placed = x.ClientRect(w);
+  const Image before = x.Screenshot(placed);
+
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = w;
+  request.xclient.message_type = x.AtomFor("_NET_WM_STATE");
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = 1;  // add
+  request.xclient.data.l[1] = static_cast<long>(x.AtomFor("_NET_WM_STATE_FULLSCREEN"));
+  request.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(x.Handle(), x.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
+  XFlush(x.Handle());
+  ASSERT_TRUE(PollUntil([&] { return x.ClientRect(w).width > kTitleScreen.width; }, kPatience));
+
+  const Rect grown = x.ClientRect(w);
+  const std::uint32_t colour = (std::uint32_t{forms::kButtonFace.r} << 16) |
+                               (std::uint32_t{forms::kButtonFace.g} << 8) | forms::kButtonFace.b;
+  const auto surplus_painted = [&] {
+    const Image shot = x.Screenshot(grown);
+    for (int y = 0; y < grown.height; ++y) {
+      for (int px = 0; px < grown.width; ++px) {
+        if ((px >= kTitleScreen.width || y >= kTitleScreen.height) && shot.Pixel(px, y) != colour) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(PollUntil(surplus_painted, kPatience));
+  const Image top_left = x.Screenshot({grown.x, grown.y, kTitleScreen.width, kTitleScreen.height});
+  EXPECT_EQ(Image::CountDifferences(top_left, before, kPurposeBox), 0);
 }
 
 TEST(Program, WithoutADisplayOneLineAndStatusOne) {
