@@ -286,14 +286,15 @@ TEST(Program, CompletesTheStartupSequenceItIsLaunchedWith) {
   const std::string id = "e2e-launch-1_TIME4242";
   Process program({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb.Name()}, {"DESKTOP_STARTUP_ID", id}});
   const std::vector<std::string> remove{"remove: ID=" + id};
+  // The server handles a client's requests in order: once the remove message is seen, a map
+  // request sent before it has taken effect.
   bool shown_first = true;
   EXPECT_TRUE(PollUntil(
       [&] {
-        const bool shown = !x.ViewableWindowsOf(program.Pid()).empty();
         if (messages.Read().empty()) {
           return false;
         }
-        shown_first = shown;
+        shown_first = !x.ViewableWindowsOf(program.Pid()).empty();
         return true;
       },
       kPatience))
