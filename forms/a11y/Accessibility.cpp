@@ -11,11 +11,12 @@
 
 #include "forms/a11y/Accessibility.h"
 
-#include <atk-bridge.h>
 #include <atk/atk.h>
 #include <dbus/dbus.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "forms/Application.h"
@@ -28,50 +29,125 @@ namespace {
 
 // ---- Whether to start
 
+// A library loaded at run time, when it is first needed: libdbus brings libsystemd and its
+// compression and crypto libraries, about a megabyte that a program without a screen reader
+// need not map. It stays loaded (the bridge needs it in any case).
+class Library {
+ public:
+  explicit Library(const char* name) : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {}
+  explicit operator bool() const { return handle_ != nullptr; }
+  // The function `name`, of the type of the declaration `F` names; none if missing.
+  template <class F>
+  F* Get(const char* name) const {
+    return handle_ ? reinterpret_cast<F*>(dlsym(handle_, name)) : nullptr;
+  }
+
+ private:
+  void* handle_;
+};
+
 // Asks the session bus once, without starting anything: the accessibility bus's owner must
 // already run, and say that assistive technology is enabled.
 bool AssistiveTechnologyEnabled() {
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-  if (!bus) {
-    dbus_error_free(&error);
+  // Without a session bus there is no screen reader to serve; asking libdbus for one then
+  // would start a bus of its own (autolaunch).
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     return false;
   }
-  dbus_connection_set_exit_on_disconnect(bus, FALSE);
+  const Library dbus("libdbus-1.so.3");
+  const auto error_init = dbus.Get<decltype(dbus_error_init)>("dbus_error_init");
+  const auto error_free = dbus.Get<decltype(dbus_error_free)>("dbus_error_free");
+  const auto bus_get = dbus.Get<decltype(dbus_bus_get_private)>("dbus_bus_get_private");
+  const auto exit_on_disconnect = dbus.Get<decltype(dbus_connection_set_exit_on_disconnect)>(
+      "dbus_connection_set_exit_on_disconnect");
+  const auto has_owner = dbus.Get<decltype(dbus_bus_name_has_owner)>("dbus_bus_name_has_owner");
+  const auto new_call =
+      dbus.Get<decltype(dbus_message_new_method_call)>("dbus_message_new_method_call");
+  const auto append_args = dbus.Get<decltype(dbus_message_append_args)>("dbus_message_append_args");
+  const auto send = dbus.Get<decltype(dbus_connection_send_with_reply_and_block)>(
+      "dbus_connection_send_with_reply_and_block");
+  const auto message_unref = dbus.Get<decltype(dbus_message_unref)>("dbus_message_unref");
+  const auto iter_init = dbus.Get<decltype(dbus_message_iter_init)>("dbus_message_iter_init");
+  const auto arg_type =
+      dbus.Get<decltype(dbus_message_iter_get_arg_type)>("dbus_message_iter_get_arg_type");
+  const auto recurse = dbus.Get<decltype(dbus_message_iter_recurse)>("dbus_message_iter_recurse");
+  const auto get_basic =
+      dbus.Get<decltype(dbus_message_iter_get_basic)>("dbus_message_iter_get_basic");
+  const auto close = dbus.Get<decltype(dbus_connection_close)>("dbus_connection_close");
+  const auto unref = dbus.Get<decltype(dbus_connection_unref)>("dbus_connection_unref");
+  if (!error_init || !error_free || !bus_get || !exit_on_disconnect || !has_owner || !new_call ||
+      !append_args || !send || !message_unref || !iter_init || !arg_type || !recurse ||
+      !get_basic || !close || !unref) {
+    return false;
+  }
+  DBusError error;
+  error_init(&error);
+  DBusConnection* bus = bus_get(DBUS_BUS_SESSION, &error);
+  if (!bus) {
+    error_free(&error);
+    return false;
+  }
+  exit_on_disconnect(bus, FALSE);
   bool enabled = false;
-  if (dbus_bus_name_has_owner(bus, "org.a11y.Bus", &error)) {
+  if (has_owner(bus, "org.a11y.Bus", &error)) {
     for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
-      DBusMessage* call = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
-                                                       "org.freedesktop.DBus.Properties", "Get");
+      DBusMessage* call =
+          new_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get");
       const char* interface = "org.a11y.Status";
-      dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
-                               DBUS_TYPE_INVALID);
-      DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus, call, 1000, &error);
-      dbus_message_unref(call);
+      append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+                  DBUS_TYPE_INVALID);
+      DBusMessage* reply = send(bus, call, 1000, &error);
+      message_unref(call);
       if (!reply) {
-        dbus_error_free(&error);
+        error_free(&error);
         continue;
       }
       DBusMessageIter iter;
       DBusMessageIter variant;
-      if (dbus_message_iter_init(reply, &iter) &&
-          dbus_message_iter_get_arg_type(&iter) == DBUS_TYPE_VARIANT) {
-        dbus_message_iter_recurse(&iter, &variant);
-        if (dbus_message_iter_get_arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
+      if (iter_init(reply, &iter) && arg_type(&iter) == DBUS_TYPE_VARIANT) {
+        recurse(&iter, &variant);
+        if (arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
           dbus_bool_t value = FALSE;
-          dbus_message_iter_get_basic(&variant, &value);
+          get_basic(&variant, &value);
           enabled = enabled || value != FALSE;
         }
       }
-      dbus_message_unref(reply);
+      message_unref(reply);
     }
   }
-  dbus_error_free(&error);
-  dbus_connection_close(bus);
-  dbus_connection_unref(bus);
+  error_free(&error);
+  close(bus);
+  unref(bus);
   return enabled;
 }
+
+// The ATK bridge, loaded only when it is started, as GTK loads it: it brings the AT-SPI
+// client library and GIO, which a program without a screen reader need not load at all.
+class Bridge {
+ public:
+  Bridge()
+      : library_("libatk-bridge-2.0.so.0"),
+        init_(library_.Get<int(int*, char***)>("atk_bridge_adaptor_init")),
+        cleanup_(library_.Get<void()>("atk_bridge_adaptor_cleanup")) {}
+  ~Bridge() {
+    if (started_) {
+      cleanup_();
+    }
+  }
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+
+  bool Start() {
+    started_ = init_ && cleanup_ && init_(nullptr, nullptr) == 0;
+    return started_;
+  }
+
+ private:
+  Library library_;  // stays loaded: GLib keeps the types it registered
+  int (*init_)(int*, char***);
+  void (*cleanup_)();
+  bool started_ = false;
+};
 
 // ---- The nodes
 
@@ -179,6 +255,7 @@ class Accessibility::Impl {
   std::unique_ptr<Node> tooltip_;
   Timer action_timer_;
   std::vector<Action> actions_;
+  std::unique_ptr<Bridge> bridge_;
   std::vector<GPollFD> glib_fds_;
   gint max_priority_ = 0;
   bool prepared_ = false;
@@ -728,7 +805,9 @@ bool Accessibility::Impl::Start() {
   root_ = MakeNode(Part::Application, nullptr, nullptr, nullptr);
   RootObject() = root_->object;
   Sync();
-  if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+  bridge_ = std::make_unique<Bridge>();
+  if (!bridge_->Start()) {
+    bridge_.reset();
     RootObject() = nullptr;
     frames_.clear();
     shown_.clear();
@@ -743,10 +822,8 @@ Accessibility::Impl::~Impl() {
   tooltip_.reset();
   shown_.clear();
   frames_.clear();
-  if (mode_ == Mode::On) {
-    atk_bridge_adaptor_cleanup();
-    RootObject() = nullptr;
-  }
+  bridge_.reset();
+  RootObject() = nullptr;
   root_.reset();
 }
 
