@@ -232,6 +232,13 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
       scale_(DesktopScale(display)),
       startup_(X11StartupSequence::FromEnvironment(display, screen_)) {
   CreateLeader();
+  XSelectInput(display_, root_, PropertyChangeMask);
+  int error_base = 0;
+  if (XRRQueryExtension(display_, &randr_event_base_, &error_base) != 0) {
+    XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
+  } else {
+    randr_event_base_ = -1;
+  }
   if (startup_ != nullptr) {
     user_time_ = startup_->LaunchTime();
   }
@@ -316,6 +323,20 @@ Rect X11Connection::MonitorAt(std::optional<Point> point) const {
   }
   const Rect bounds = chosen != nullptr ? chosen->bounds.Intersect(screen) : Rect{};
   return bounds.Empty() ? screen : bounds;
+}
+
+bool X11Connection::ScreenChanged(XEvent& event) const {
+  if (event.xany.window != root_) {
+    return false;
+  }
+  if (event.type == PropertyNotify) {
+    return event.xproperty.atom == atoms_.net_workarea;
+  }
+  if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRScreenChangeNotify) {
+    XRRUpdateConfiguration(&event);  // so that DisplayWidth and DisplayHeight follow
+    return true;
+  }
+  return randr_event_base_ >= 0 && event.type == randr_event_base_ + RRNotify;
 }
 
 Rect X11Connection::WorkArea(std::optional<Point> point) const {

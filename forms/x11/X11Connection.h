@@ -65,6 +65,9 @@ class X11Connection {
   Rect MonitorAt(std::optional<Point> point) const;
   // The window manager's work area clipped to that monitor; the monitor if nothing is left.
   Rect WorkArea(std::optional<Point> point = std::nullopt) const;
+  // Whether `event` says that the monitors or the work area may have changed (the root
+  // window's events are selected for that when the connection opens).
+  bool ScreenChanged(XEvent& event) const;
   void SendToWindowManager(::Window about, Atom message, const std::array<long, 5>& data) const;
 
   // The server time of the latest user input, for requests the window manager may refuse
@@ -102,6 +105,7 @@ class X11Connection {
   X11Atoms atoms_;
   bool shm_offered_ = false;
   bool randr_monitors_ = false;  // RandR 1.5 or later
+  int randr_event_base_ = -1;
   double scale_ = 1.0;
   ::Window leader_ = 0;
   std::string application_title_;

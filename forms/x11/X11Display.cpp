@@ -146,7 +146,11 @@ void X11Display::DispatchQueued() {
     if (event.type == MotionNotify) {
       SkipToLatestMotion(display, event, left);
     }
-    if (X11Window* window = connection_->Find(event.xany.window)) {
+    if (connection_->ScreenChanged(event)) {
+      for (X11Window* window : connection_->Windows()) {
+        window->KeepOnMonitor();
+      }
+    } else if (X11Window* window = connection_->Find(event.xany.window)) {
       window->HandleEvent(event);
     }
   }

@@ -188,6 +188,35 @@ void X11Window::PlaceForFirstShow() {
   SetNormalHints(at, gravity);
 }
 
+void X11Window::KeepOnMonitor() {
+  if (kind_ == WindowKind::Popup || !mapped_) {
+    return;
+  }
+  Point at;
+  ::Window child = 0;
+  XTranslateCoordinates(display_, window_, connection_.Root(), 0, 0, &at.x, &at.y, &child);
+  long extents[4] = {};  // left, right, top, bottom
+  const auto known =
+      connection_.ReadLongs(window_, connection_.Atoms().net_frame_extents, XA_CARDINAL);
+  if (known.size() == 4) {
+    std::copy(known.begin(), known.end(), extents);
+  }
+  const Rect frame{at.x - static_cast<int>(extents[0]), at.y - static_cast<int>(extents[2]),
+                   size_.width + static_cast<int>(extents[0] + extents[1]),
+                   size_.height + static_cast<int>(extents[2] + extents[3])};
+  const Rect area =
+      connection_.WorkArea(Point{frame.x + frame.width / 2, frame.y + frame.height / 2});
+  if (area.Intersect(frame) == frame) {
+    return;
+  }
+  const Point inside{std::max(area.x, std::min(frame.x, area.Right() - frame.width)),
+                     std::max(area.y, std::min(frame.y, area.Bottom() - frame.height))};
+  const Point moved{inside.x + static_cast<int>(extents[0]),
+                    inside.y + static_cast<int>(extents[2])};
+  SetNormalHints(moved, StaticGravity);
+  XMoveWindow(display_, window_, moved.x, moved.y);
+}
+
 // A modal form centres on the monitor of the form below it; any other on the pointer's.
 std::optional<Point> X11Window::OwnerCentre() const {
   XWindowAttributes owner{};

@@ -42,6 +42,9 @@ class X11Window final : public NativeWindow {
   // Handles one event addressed to this window. It may report to the client last of all, and
   // the client may destroy this window there.
   void HandleEvent(const XEvent& event);
+  // After a change of the monitors or the work area: a shown window that is no longer
+  // wholly inside the work area of its monitor moves back inside; one inside stays.
+  void KeepOnMonitor();
 
  private:
   void SetProperties(const WindowSpec& params);

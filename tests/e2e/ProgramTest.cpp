@@ -4,6 +4,7 @@
 // Sections: the session and the headless renders; the window for window managers and task bars;
 // start-up feedback; pixels and the ends of a run.
 
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -465,6 +466,42 @@ TEST(Program, AWindowMadeLargerShowsTheFormsColourBeyondItsLayout) {
   EXPECT_TRUE(PollUntil(surplus_painted, kPatience));
   const Image top_left = x.Screenshot({grown.x, grown.y, kTitleScreen.width, kTitleScreen.height});
   EXPECT_EQ(Image::CountDifferences(top_left, before, kPurposeBox), 0);
+}
+
+// The screen changes under the program (a projector that mirrors at a smaller size, then a
+// panel that takes room: the work area the window manager would publish): a window no longer
+// inside moves back inside; one the pupil moved that is still inside stays where it is.
+TEST(Program, AScreenChangeKeepsTheWindowInsideItsWorkArea) {
+  ProgramSession session;
+  ASSERT_NE(session.window, 0U) << session.program.Stderr();
+  XClient& x = *session.x;
+  const ::Window w = session.window;
+  const auto set_work_area = [&](Rect area) {
+    const long values[4] = {area.x, area.y, area.width, area.height};
+    XChangeProperty(x.Handle(), x.Root(), x.AtomFor("_NET_WORKAREA"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(values), 4);
+    XFlush(x.Handle());
+  };
+  const auto at = [&](int left, int top) {
+    return PollUntil(
+        [&] {
+          return x.ClientRect(w) == Rect{left, top, kTitleScreen.width, kTitleScreen.height};
+        },
+        kPatience);
+  };
+  // Xvfb takes the new size although its one output keeps its mode, which xrandr reports.
+  Process xrandr({"xrandr", "--fb", "800x600"}, {{"DISPLAY", session.xvfb.Name()}});
+  xrandr.WaitExit(kPatience);
+  ASSERT_EQ(x.Attributes(x.Root()).width, 800) << xrandr.Stderr();
+  EXPECT_TRUE(at(800 - kTitleScreen.width, 600 - kTitleScreen.height));
+
+  XMoveWindow(x.Handle(), w, 10, 20);  // as the pupil would, by its title bar
+  ASSERT_TRUE(at(10, 20));
+  set_work_area({0, 0, 700, 500});
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(x.ClientRect(w), (Rect{10, 20, kTitleScreen.width, kTitleScreen.height}));
+  set_work_area({100, 0, 700, 500});
+  EXPECT_TRUE(at(100, 20));
 }
 
 TEST(Program, WithoutADisplayOneLineAndStatusOne) {
