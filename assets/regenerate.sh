@@ -30,22 +30,30 @@ pictures=(
   "flowers 80 73"
 )
 
-to_ppm() {  # name width height -> $work/name.ppm
-  local name=$1 width=$2 height=$3
+# The pictures whose boxes are larger at twice the density than the pictures themselves: each
+# also drawn at twice its size, as NAME@2x.jpg, for desktops at 192 dpi and more.
+doubled=(bookworm plaid owl dove owl_glasses wallpaper welcome quill_inkwell flowers)
+
+to_ppm() {  # name width height scale out -> a PPM of the picture at scale x its size
+  local name=$1 width=$2 height=$3 scale=$4 out=$5
   if [ -f "$here/src/$name.py" ]; then
-    python3 "$here/src/$name.py" "$work/$name.ppm"
+    python3 "$here/src/$name.py" "$out" "$scale"
   else
-    rsvg-convert --width "$width" --height "$height" --background-color white \
-      -o "$work/$name.png" "$here/src/$name.svg"
-    python3 "$here/tools/pngtool.py" ppm "$work/$name.png" "$work/$name.ppm"
+    rsvg-convert --width "$((width * scale))" --height "$((height * scale))" \
+      --background-color white -o "$work/$name.png" "$here/src/$name.svg"
+    python3 "$here/tools/pngtool.py" ppm "$work/$name.png" "$out"
   fi
 }
 
 for entry in "${pictures[@]}"; do
   read -r name width height <<<"$entry"
-  to_ppm "$name" "$width" "$height"
+  to_ppm "$name" "$width" "$height" 1 "$work/$name.ppm"
   # Baseline, 8 bits, YCbCr: what the program's decoder expects.
   cjpeg -quality 90 -optimize -dct int -outfile "$here/$name.jpg" "$work/$name.ppm"
+  if [[ " ${doubled[*]} " == *" $name "* ]]; then
+    to_ppm "$name" "$width" "$height" 2 "$work/$name@2x.ppm"
+    cjpeg -quality 90 -optimize -dct int -outfile "$here/$name@2x.jpg" "$work/$name@2x.ppm"
+  fi
 done
 
 for icon in book globe; do

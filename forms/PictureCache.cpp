@@ -44,6 +44,20 @@ int ReducedEighths(Size picture, Size drawn) {
   return 8;
 }
 
+std::string LargerVariant(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  const std::size_t at = dot == std::string_view::npos ? name.size() : dot;
+  return std::string(name.substr(0, at)) + "@2x" + std::string(name.substr(at));
+}
+
+PictureCache::Entry& PictureCache::SourceFor(std::string_view name, Entry& entry, Size device) {
+  if (device.width <= entry.size->width && device.height <= entry.size->height) {
+    return entry;
+  }
+  Entry& larger = Find(LargerVariant(name));
+  return larger.failed ? entry : larger;
+}
+
 PictureCache::Entry& PictureCache::Find(std::string_view name) {
   if (const auto it = entries_.find(name); it != entries_.end()) {
     return it->second;
@@ -75,16 +89,18 @@ cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turne
     return it->second.get();
   }
 
-  const int eighths = ReducedEighths(*entry.size, drawn);
-  auto decoded = entry.decoded.find(eighths);
-  if (decoded == entry.decoded.end()) {
+  Entry& source = SourceFor(name, entry, drawn);
+  const int eighths = ReducedEighths(*source.size, drawn);
+  auto decoded = source.decoded.find(eighths);
+  if (decoded == source.decoded.end()) {
     ++decodes_;
-    JpegResult result = DecodeJpeg(entry.bytes, eighths);
+    JpegResult result = DecodeJpeg(source.bytes, eighths);
     if (!result.surface) {
-      entry.failed = true;
-      return nullptr;
+      source.failed = true;
+      // A broken larger variant leaves the asset itself as the source.
+      return &source == &entry ? nullptr : Drawn(name, box, turned, scale);
     }
-    decoded = entry.decoded.emplace(eighths, std::move(result.surface)).first;
+    decoded = source.decoded.emplace(eighths, std::move(result.surface)).first;
   }
   ++scalings_;
   return entry.scaled.emplace(key, ScaleCopy(decoded->second.get(), drawn, turned))

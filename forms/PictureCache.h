@@ -4,6 +4,10 @@
 //
 // An asset is decoded at the smallest size of libjpeg's (1/8 to 8/8 of its own) that still
 // covers the drawn size, so that the scaling after it has little left to do.
+//
+// At a scale above 1 the fit is computed in layout pixels on the asset's own size and then
+// scaled. Where the device size is beyond the asset's, an asset "NAME@2x.EXT" beside "NAME.EXT"
+// (the same picture at twice the size) is the source, when there is one and it decodes.
 
 #include <map>
 #include <optional>
@@ -20,6 +24,9 @@ namespace forms {
 // The eighths of its full size (1 to 8) to decode `picture` at for drawing it at `drawn`: the
 // fewest whose output still covers `drawn`.
 int ReducedEighths(Size picture, Size drawn);
+
+// The name of the asset drawn at twice the size of `name`: "owl.jpg" -> "owl@2x.jpg".
+std::string LargerVariant(std::string_view name);
 
 class PictureCache {
  public:
@@ -43,6 +50,7 @@ class PictureCache {
     std::map<std::tuple<int, int, bool>, SurfacePtr> scaled;
   };
   Entry& Find(std::string_view name);
+  Entry& SourceFor(std::string_view name, Entry& entry, Size device);
 
   PictureSource source_;
   std::map<std::string, Entry, std::less<>> entries_;

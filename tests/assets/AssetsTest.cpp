@@ -185,6 +185,42 @@ TEST_P(EmbeddedPicture, IsABaselineColourJpegThatFitsItsBox) {
   }
 }
 
+// Where a picture's box is larger at twice the density than the picture itself, the same
+// picture at twice its size stands beside it, "NAME@2x.jpg": the same kind of stream, and
+// shrunk back with a box filter near the picture (a mean difference under 8 of 255 per
+// channel, from the two encodings). No other picture has one.
+TEST_P(EmbeddedPicture, HasATwiceAsLargeVariantWhereItsBoxNeedsOneAtTwice) {
+  const PictureCase& c = GetParam();
+  std::string variant = c.name;
+  variant.insert(variant.rfind('.'), "@2x");
+  const auto bytes = assets::Find(variant);
+  const bool needed = c.drawn.width * 2 > c.pixels.width || c.drawn.height * 2 > c.pixels.height;
+  ASSERT_EQ(!bytes.empty(), needed) << variant;
+  if (!needed) {
+    return;
+  }
+  DecodedJpeg large;
+  DecodedJpeg small;
+  ASSERT_TRUE(Decode(bytes, large)) << variant << " does not decode";
+  ASSERT_TRUE(Decode(assets::Find(c.name), small));
+  EXPECT_EQ(FrameMarker(bytes), 0xC0) << "not a baseline frame";
+  EXPECT_EQ(large.components, 3);
+  EXPECT_EQ(large.colour_space, JCS_YCbCr);
+  EXPECT_FALSE(large.progressive);
+  ASSERT_EQ(large.size, (Size{c.pixels.width * 2, c.pixels.height * 2}));
+  double difference = 0;
+  for (int y = 0; y < small.size.height; ++y) {
+    for (int x = 0; x < small.size.width; ++x) {
+      for (int ch = 0; ch < 3; ++ch) {
+        const int sum = large.At(2 * x, 2 * y, ch) + large.At(2 * x + 1, 2 * y, ch) +
+                        large.At(2 * x, 2 * y + 1, ch) + large.At(2 * x + 1, 2 * y + 1, ch);
+        difference += std::abs(sum / 4.0 - small.At(x, y, ch));
+      }
+    }
+  }
+  EXPECT_LT(difference / (3.0 * small.size.width * small.size.height), 8.0);
+}
+
 // The screens tuck the right half of the flower spray, and of its copy turned by 180 degrees,
 // under a frame: only the left half may hold flowers.
 TEST(Assets, FlowerSprayLeavesItsRightHalfWhite) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "forms/Jpeg.h"
@@ -184,6 +185,39 @@ TEST(Pictures, AreDrawnAtTheTopLeftOncePerAssetAndBrokenOnesPaintNothing) {
   // forms; one scaled copy per turn.
   EXPECT_EQ(h.app.Pictures().Decodes(), 2);
   EXPECT_EQ(h.app.Pictures().Scalings(), 2);
+}
+
+// At a scale the fit is computed in layout pixels and then scaled; where that is beyond the
+// picture's own size its twice-as-large variant is the source, and a broken variant leaves
+// the picture itself as the source.
+TEST(Pictures, AtAScaleTheLargerVariantIsTheSourceWhereThePictureIsTooSmall) {
+  const std::vector<unsigned char> broken(forms_test::kSampleJpeg.begin(),
+                                          forms_test::kSampleJpeg.end() - 120);
+  for (const bool variant_broken : {false, true}) {
+    SCOPED_TRACE(variant_broken ? "broken variant" : "good variant");
+    std::vector<std::string> asked;
+    forms::PictureCache cache;
+    cache.SetSource([&](std::string_view name) {
+      asked.emplace_back(name);
+      if (name == "sample@2x.jpg" && variant_broken) {
+        return std::span<const unsigned char>(broken);
+      }
+      return std::span<const unsigned char>(forms_test::kSampleJpeg);
+    });
+    // 40 x 24 in a 20 x 20 box: 20 x 12, which at 1.5 is 30 x 18, within the picture.
+    cairo_surface_t* small = cache.Drawn("sample.jpg", {20, 20}, false, 1.5);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(small), 30);
+    EXPECT_EQ(cairo_image_surface_get_height(small), 18);
+    EXPECT_EQ(asked, std::vector<std::string>{"sample.jpg"});
+    // 40 x 24 at 2 is 80 x 48, beyond it.
+    cairo_surface_t* large = cache.Drawn("sample.jpg", {40, 40}, false, 2.0);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(large), 80);
+    EXPECT_EQ(cairo_image_surface_get_height(large), 48);
+    EXPECT_EQ(asked, (std::vector<std::string>{"sample.jpg", "sample@2x.jpg"}));
+    EXPECT_EQ(cache.Decodes(), variant_broken ? 3 : 2);
+  }
 }
 
 }  // namespace
