@@ -50,8 +50,11 @@ std::string LargerVariant(std::string_view name) {
   return std::string(name.substr(0, at)) + "@2x" + std::string(name.substr(at));
 }
 
-PictureCache::Entry& PictureCache::SourceFor(std::string_view name, Entry& entry, Size device) {
-  if (device.width <= entry.size->width && device.height <= entry.size->height) {
+// At scale 1 the asset itself is the source, even where it is drawn larger than it is (the
+// plaid tiles are), so that a 96-dpi screen keeps its pixels.
+PictureCache::Entry& PictureCache::SourceFor(std::string_view name, Entry& entry, Size device,
+                                             double scale) {
+  if (scale == 1.0 || (device.width <= entry.size->width && device.height <= entry.size->height)) {
     return entry;
   }
   Entry& larger = Find(LargerVariant(name));
@@ -89,7 +92,7 @@ cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turne
     return it->second.get();
   }
 
-  Entry& source = SourceFor(name, entry, drawn);
+  Entry& source = SourceFor(name, entry, drawn, scale);
   const int eighths = ReducedEighths(*source.size, drawn);
   auto decoded = source.decoded.find(eighths);
   if (decoded == source.decoded.end()) {

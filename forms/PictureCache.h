@@ -6,8 +6,9 @@
 // covers the drawn size, so that the scaling after it has little left to do.
 //
 // At a scale above 1 the fit is computed in layout pixels on the asset's own size and then
-// scaled. Where the device size is beyond the asset's, an asset "NAME@2x.EXT" beside "NAME.EXT"
-// (the same picture at twice the size) is the source, when there is one and it decodes.
+// scaled. Where the device size is then beyond the asset's, an asset "NAME@2x.EXT" beside
+// "NAME.EXT" (the same picture at twice the size) is the source, when there is one and it
+// decodes.
 
 #include <map>
 #include <optional>
@@ -50,7 +51,7 @@ class PictureCache {
     std::map<std::tuple<int, int, bool>, SurfacePtr> scaled;
   };
   Entry& Find(std::string_view name);
-  Entry& SourceFor(std::string_view name, Entry& entry, Size device);
+  Entry& SourceFor(std::string_view name, Entry& entry, Size device, double scale);
 
   PictureSource source_;
   std::map<std::string, Entry, std::less<>> entries_;

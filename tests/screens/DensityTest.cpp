@@ -183,12 +183,23 @@ std::vector<InkRow> InkOf(const forms::Form& form, const forms::Control& label, 
   const forms::Rect layout = label.BoundsInClient().Translated(origin.x, origin.y);
   const forms::Rect device = forms::ToDevice(layout, scale);
   const forms::Color background = WindowOf(form).PixelAt({device.x, device.y});
+  // Only where the label is the top-most control: a picture may lie over part of its box.
+  const forms::Rect client = label.BoundsInClient();
+  std::vector<bool> own(static_cast<std::size_t>(client.width) * client.height);
+  for (int y = 0; y < client.height; ++y) {
+    for (int x = 0; x < client.width; ++x) {
+      own[static_cast<std::size_t>(y) * client.width + x] =
+          form.ControlAt({client.x + x, client.y + y}) == &label;
+    }
+  }
   std::vector<InkRow> rows(static_cast<std::size_t>(layout.height));
   for (int y = device.y; y < device.Bottom(); ++y) {
-    InkRow& row = rows[static_cast<std::size_t>(forms::ToLayout(y, scale) - layout.y)];
+    const int line = forms::ToLayout(y, scale) - layout.y;
+    InkRow& row = rows[static_cast<std::size_t>(line)];
     for (int x = device.x; x < device.Right(); ++x) {
-      if (WindowOf(form).PixelAt({x, y}) != background) {
-        const int column = forms::ToLayout(x, scale) - layout.x;
+      const int column = forms::ToLayout(x, scale) - layout.x;
+      if (own[static_cast<std::size_t>(line) * client.width + column] &&
+          WindowOf(form).PixelAt({x, y}) != background) {
         row.left = row.left < 0 ? column : std::min(row.left, column);
         row.right = std::max(row.right, column);
       }
