@@ -16,6 +16,8 @@
 //   --text-each-tick       lay the caption's text out on every repaint instead of copying
 //                          the caption's pixels rendered once (a reference figure: this is
 //                          what a library that keeps no picture of a label pays per tick)
+//   --scale N              draw everything N times larger (N device pixels per layout pixel,
+//                          as the quiz does on a desktop at N x 96 dpi)
 //
 // Sections: embedded picture, geometry, picture decoding, painting, presenting, event loop.
 
@@ -193,8 +195,10 @@ enum class CaptionDrawing {
 
 class Scene {
  public:
-  Scene(cairo_surface_t* target, CaptionDrawing drawing)
-      : cr_(cairo_create(target)), drawing_(drawing) {}
+  Scene(cairo_surface_t* target, CaptionDrawing drawing, int scale)
+      : cr_(cairo_create(target)), drawing_(drawing), scale_(scale) {
+    cairo_scale(cr_, scale, scale);  // painted in layout pixels
+  }
   ~Scene() {
     if (caption_ != nullptr) {
       cairo_surface_destroy(caption_image_);
@@ -244,9 +248,10 @@ class Scene {
 
   // The caption as it always looks: black text on its opaque white background.
   cairo_surface_t* RenderCaption() {
-    cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCaptionWidth, kCaptionHeight);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCaptionWidth * scale_,
+                                                        kCaptionHeight * scale_);
     cairo_t* cr = cairo_create(image);
+    cairo_scale(cr, scale_, scale_);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -265,7 +270,8 @@ class Scene {
     const Box caption = CaptionBounds();
     cairo_rectangle(cr_, caption.x, caption.y, caption.width, caption.height);
     if (drawing_ == CaptionDrawing::Cached) {
-      cairo_set_source_surface(cr_, caption_image_, caption.x, caption.y);
+      cairo_scale(cr_, 1.0 / scale_, 1.0 / scale_);  // the pixels are device pixels already
+      cairo_set_source_surface(cr_, caption_image_, caption.x * scale_, caption.y * scale_);
       cairo_fill(cr_);
     } else {
       cairo_fill(cr_);  // still white: the caption's background
@@ -278,6 +284,7 @@ class Scene {
 
   cairo_t* cr_;
   CaptionDrawing drawing_;
+  int scale_;
   PangoLayout* caption_ = nullptr;
   cairo_surface_t* caption_image_ = nullptr;
   int top_ = kCaptionBox.height - kRestartMargin;
@@ -289,8 +296,14 @@ class Scene {
 // in client memory sent with XPutImage. Cairo paints into the same bytes either way.
 class Presenter {
  public:
-  Presenter(Display* display, Window window, bool allow_shm)
-      : display_(display), window_(window), gc_(XCreateGC(display, window, 0, nullptr)) {
+  // The window's pixels are `scale` times the layout's size; boxes given to Present are in
+  // device pixels.
+  Presenter(Display* display, Window window, bool allow_shm, int scale)
+      : display_(display),
+        window_(window),
+        gc_(XCreateGC(display, window, 0, nullptr)),
+        width_(kWindowWidth * scale),
+        height_(kWindowHeight * scale) {
     Visual* visual = DefaultVisual(display, DefaultScreen(display));
     const int depth = DefaultDepth(display, DefaultScreen(display));
     if (depth != 24) {
@@ -300,11 +313,10 @@ class Presenter {
       AttachSharedImage(visual, depth);
     }
     if (image_ == nullptr) {
-      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWindowWidth, kWindowHeight);
-      image_ =
-          XCreateImage(display, visual, depth, ZPixmap, 0,
-                       reinterpret_cast<char*>(cairo_image_surface_get_data(surface_)),
-                       kWindowWidth, kWindowHeight, 32, cairo_image_surface_get_stride(surface_));
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+      image_ = XCreateImage(display, visual, depth, ZPixmap, 0,
+                            reinterpret_cast<char*>(cairo_image_surface_get_data(surface_)), width_,
+                            height_, 32, cairo_image_surface_get_stride(surface_));
     }
   }
   ~Presenter() {
@@ -343,17 +355,16 @@ class Presenter {
  private:
   void AttachSharedImage(Visual* visual, int depth) {
     XImage* image = XShmCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap,
-                                    nullptr, &shm_, kWindowWidth, kWindowHeight);
+                                    nullptr, &shm_, width_, height_);
     if (image == nullptr) {
       return;
     }
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, kWindowWidth);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width_);
     if (image->bytes_per_line != stride) {
       XDestroyImage(image);
       return;
     }
-    shm_.shmid =
-        shmget(IPC_PRIVATE, static_cast<std::size_t>(stride) * kWindowHeight, IPC_CREAT | 0600);
+    shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(stride) * height_, IPC_CREAT | 0600);
     if (shm_.shmid < 0) {
       XDestroyImage(image);
       return;
@@ -365,14 +376,15 @@ class Presenter {
     shmctl(shm_.shmid, IPC_RMID, nullptr);  // freed once both sides detach
     image_ = image;
     surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image->data),
-                                                   CAIRO_FORMAT_RGB24, kWindowWidth, kWindowHeight,
-                                                   stride);
+                                                   CAIRO_FORMAT_RGB24, width_, height_, stride);
     completion_event_ = XShmGetEventBase(display_) + ShmCompletion;
   }
 
   Display* display_;
   Window window_;
   GC gc_;
+  int width_;
+  int height_;
   XShmSegmentInfo shm_{};
   XImage* image_ = nullptr;
   cairo_surface_t* surface_ = nullptr;
@@ -387,6 +399,7 @@ struct Options {
   long ticks = 0;  // 0: forever
   bool shm = true;
   CaptionDrawing caption = CaptionDrawing::Cached;
+  int scale = 1;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -401,8 +414,10 @@ Options ParseOptions(int argc, char** argv) {
       options.caption = CaptionDrawing::TextEach;
     } else if (arg == "--ticks" && i + 1 < argc) {
       options.ticks = std::strtol(argv[++i], nullptr, 10);
+    } else if (arg == "--scale" && i + 1 < argc) {
+      options.scale = static_cast<int>(std::clamp(std::strtol(argv[++i], nullptr, 10), 1L, 4L));
     } else {
-      Fail("usage: bench_floor [--idle] [--ticks N] [--no-shm] [--text-each-tick]");
+      Fail("usage: bench_floor [--idle] [--ticks N] [--no-shm] [--text-each-tick] [--scale N]");
     }
   }
   return options;
@@ -414,15 +429,15 @@ long NowMillis() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-Window CreateWindow(Display* display) {
+Window CreateWindow(Display* display, int scale) {
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // every pixel comes from the client
   attributes.event_mask = ExposureMask;
   const int screen = DefaultScreen(display);
   const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, kWindowWidth, kWindowHeight, 0,
-                    DefaultDepth(display, screen), InputOutput, DefaultVisual(display, screen),
-                    CWBackPixmap | CWEventMask, &attributes);
+      XCreateWindow(display, RootWindow(display, screen), 0, 0, kWindowWidth * scale,
+                    kWindowHeight * scale, 0, DefaultDepth(display, screen), InputOutput,
+                    DefaultVisual(display, screen), CWBackPixmap | CWEventMask, &attributes);
   return window;
 }
 
@@ -442,11 +457,11 @@ int Run(const Options& options) {
   if (display == nullptr) {
     Fail("cannot open the X display (is DISPLAY set?)");
   }
-  const Window window = CreateWindow(display);
+  const Window window = CreateWindow(display, options.scale);
   int result = 0;
   {
-    Presenter presenter(display, window, options.shm);
-    Scene scene(presenter.Surface(), options.caption);
+    Presenter presenter(display, window, options.shm, options.scale);
+    Scene scene(presenter.Surface(), options.caption, options.scale);
     scene.PaintFirstFrame();  // the whole first frame is ready before the window maps
     XMapWindow(display, window);
     XFlush(display);
@@ -458,7 +473,8 @@ int Run(const Options& options) {
       if (options.idle && NowMillis() >= next_tick && !presenter.Busy()) {
         const Box damage = scene.Tick();
         if (!IsEmpty(damage)) {
-          presenter.Present(damage);
+          const int s = options.scale;
+          presenter.Present({damage.x * s, damage.y * s, damage.width * s, damage.height * s});
         }
         // On schedule, as the quiz's timers are; a late tick is not made up.
         next_tick += kTickMillis;

@@ -2,7 +2,12 @@
 # Measures the quiz against the floor (bench/floor.cpp, the least a window like the title
 # screen can cost) in one run on a fresh Xvfb, and prints one table of both.
 #
-#   bench/run.sh [MEASURE...]    MEASURE: startup memory idle tick attempts (default: all)
+#   bench/run.sh [MEASURE...]    MEASURE: startup memory idle tick attempts startup-2x idle-2x
+#                                (default: all)
+#
+# startup-2x and idle-2x measure the same at twice the density: the quiz's server has Xft.dpi
+# 192 in its resources (set by xrdb, as desktops do) and a screen of 2560 x 1440, and the floor
+# draws at twice the size too (bench_floor --scale 2).
 #
 # Settings, from the environment:
 #   BENCH_SECONDS=60             length of each idle-CPU period
@@ -53,11 +58,15 @@ tick_seconds=${BENCH_TICK_SECONDS:-10}
 attempt_counts=${BENCH_ATTEMPTS:-1,100,1000}
 build=$repo/${BENCH_BUILD:-build-bench}
 measures=("$@")
-((${#measures[@]})) || measures=(startup memory idle tick attempts)
+((${#measures[@]})) || measures=(startup memory idle tick attempts startup-2x idle-2x)
 
 work=$(mktemp -d /tmp/verb-quiz-bench.XXXXXX)
 declare -A floor_figure program_figure
 launched=()
+# At twice the density: what the figures' keys end with, the floor's options, the scale.
+suffix=""
+floor_options=()
+scale=1
 
 # Notes go to a file: measures also run in subshells.
 Note() { echo "$*" >>"$work/notes"; echo "bench: $*" >&2; }
@@ -119,8 +128,10 @@ ReadScreens() {
 # `started_display` and `started_pid`.
 StartServer() {
   command -v Xvfb >/dev/null || { echo "bench: Xvfb is missing (package xvfb, scripts/packages.txt)" >&2; exit 1; }
-  local name=$1 i
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$name.display" 2>"$work/$name.log" &
+  local name=$1 i screen=1280x1024x24 keep=()
+  # At another density the resources set below must outlive xrdb's connection.
+  ((scale == 1)) || { screen=2560x1440x24; keep=(-noreset); }
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "${keep[@]}" 3>"$work/$name.display" 2>"$work/$name.log" &
   started_pid=$!
   launched+=("$started_pid")
   for ((i = 0; i < 100; ++i)); do
@@ -130,6 +141,10 @@ StartServer() {
   grep -q '[0-9]' "$work/$name.display" ||
     { cat "$work/$name.log" >&2; echo "bench: Xvfb did not start" >&2; exit 1; }
   started_display=":$(tr -d '[:space:]' <"$work/$name.display")"
+  if ((scale != 1)); then
+    echo "Xft.dpi: $((96 * scale))" | DISPLAY=$started_display xrdb -merge - ||
+      { echo "bench: xrdb could not set Xft.dpi" >&2; exit 1; }
+  fi
   DISPLAY=$started_display "$watch" hold &
   launched+=($!)
   Progress "Xvfb for the $name on $started_display"
@@ -197,17 +212,17 @@ FirstFrameMillis() {
 MeasureStartup() {
   Progress "start-up: $runs runs each, floor and quiz in turn"
   local floor_times=() program_times=() i t program_ok=${program:+1}
-  FirstFrameMillis "$floor" >/dev/null  # warm the font and file caches
+  FirstFrameMillis "$floor" "${floor_options[@]}" >/dev/null  # warm the font and file caches
   [ -n "$program_ok" ] && { FirstFrameMillis "$program" >/dev/null || program_ok=""; }
   [ -n "$program" ] && [ -z "$program_ok" ] && Note "start-up: no frame of the quiz seen (probe $FRAME_PROBE)"
   for ((i = 0; i < runs; ++i)); do
-    t=$(FirstFrameMillis "$floor") && floor_times+=("$t")
+    t=$(FirstFrameMillis "$floor" "${floor_options[@]}") && floor_times+=("$t")
     if [ -n "$program_ok" ]; then t=$(FirstFrameMillis "$program") && program_times+=("$t"); fi
   done
-  ((${#floor_times[@]})) && floor_figure[startup]=$(Median "${floor_times[@]}") &&
-    Note "start-up of the floor, quartiles: $(Quartiles "${floor_times[@]}") ms"
-  ((${#program_times[@]})) && program_figure[startup]=$(Median "${program_times[@]}") &&
-    Note "start-up of the quiz, quartiles: $(Quartiles "${program_times[@]}") ms"
+  ((${#floor_times[@]})) && floor_figure[startup$suffix]=$(Median "${floor_times[@]}") &&
+    Note "start-up of the floor$suffix, quartiles: $(Quartiles "${floor_times[@]}") ms"
+  ((${#program_times[@]})) && program_figure[startup$suffix]=$(Median "${program_times[@]}") &&
+    Note "start-up of the quiz$suffix, quartiles: $(Quartiles "${program_times[@]}") ms"
 }
 
 # Peak memory once the screen has settled (the title screen shows its last pictures at 2.5 s).
@@ -245,7 +260,7 @@ MeasureIdle() {
   local states=(title) floor_pid program_pid="" state cpu
   [ -n "$program" ] && states=(title instructions question)
   Progress "idle CPU: ${#states[@]} × ${seconds} s"
-  DISPLAY=$floor_display Launch "$floor" --idle
+  DISPLAY=$floor_display Launch "$floor" --idle "${floor_options[@]}"
   floor_pid=$last_pid
   if ! DISPLAY=$floor_display WaitForFrame; then
     Note "idle CPU: no frame of the floor seen"
@@ -265,13 +280,13 @@ MeasureIdle() {
     esac
     if [ -n "$program_pid" ]; then
       cpu=$(CpuOverIdlePeriod "$floor_pid" "$floor_server_pid" "$program_pid" "$server_pid") || break
-      program_figure[idle_$state]=$(Field "$cpu" 3)" "$(Field "$cpu" 4)
+      program_figure[idle_$state$suffix]=$(Field "$cpu" 3)" "$(Field "$cpu" 4)
     else
       cpu=$(CpuOverIdlePeriod "$floor_pid" "$floor_server_pid") || break
     fi
-    floor_figure[idle_$state]=$(Field "$cpu" 1)" "$(Field "$cpu" 2)
+    floor_figure[idle_$state$suffix]=$(Field "$cpu" 1)" "$(Field "$cpu" 2)
   done
-  [ -z "$program" ] || [ -n "${program_figure[idle_question]:-}" ] ||
+  [ -z "$program" ] || [ -n "${program_figure[idle_question$suffix]:-}" ] ||
     Note "idle CPU: could not drive the quiz to every screen"
   Stop "$floor_pid"
   [ -n "$program_pid" ] && Stop "$program_pid"
@@ -333,6 +348,37 @@ MeasureAttempts() {
   Stop "$pid"
 }
 
+# The same measure at twice the density, on servers of its own that ask for it (Xft.dpi 192),
+# with the floor drawing at twice the size and the probe and the clicks at doubled places.
+MeasureAtTwice() {
+  local measure=$1 saved_display=$DISPLAY saved_server=$server_pid
+  local saved=("$FRAME_PROBE" "$TITLE_START" "$INSTRUCTIONS_START" "$QUESTION_OK" "$FRAME_MIN_COLOURED")
+  Doubled() { awk -v list="$1" 'BEGIN { n = split(list, v, ","); for (i = 1; i <= n; ++i) printf "%s%d", (i > 1 ? "," : ""), v[i] * 2 }'; }
+  scale=2 suffix=_2x floor_options=(--scale 2)
+  FRAME_PROBE=$(Doubled "$FRAME_PROBE")
+  TITLE_START=$(Doubled "$TITLE_START")
+  INSTRUCTIONS_START=$(Doubled "$INSTRUCTIONS_START")
+  QUESTION_OK=$(Doubled "$QUESTION_OK")
+  FRAME_MIN_COLOURED=$((FRAME_MIN_COLOURED * 4))
+  StartServer quiz-2x
+  export DISPLAY=$started_display
+  server_pid=$started_pid
+  if [ "$measure" = idle ]; then
+    StartServer floor-2x
+    floor_display=$started_display
+    floor_server_pid=$started_pid
+  fi
+  case $measure in
+    startup) MeasureStartup ;;
+    idle) MeasureIdle ;;
+  esac
+  FRAME_PROBE=${saved[0]} TITLE_START=${saved[1]} INSTRUCTIONS_START=${saved[2]}
+  QUESTION_OK=${saved[3]} FRAME_MIN_COLOURED=${saved[4]}
+  scale=1 suffix="" floor_options=()
+  export DISPLAY=$saved_display
+  server_pid=$saved_server
+}
+
 # ---- The table ---------------------------------------------------------------------------------
 
 # Row: measure, floor, program, ratio, goal, result. Figures may be empty (not measured).
@@ -354,9 +400,9 @@ Thousands() { [ -n "$1" ] && sed ':more; s/\B[0-9]\{3\}\>/,&/; t more' <<<"$1"; 
 Shown() { if [ -n "$1" ]; then echo "$1"; elif [ -n "$program" ]; then echo "not measured"; else echo "not built"; fi; }
 
 PrintStartupRow() {
-  local f=${floor_figure[startup]:-} p=${program_figure[startup]:-} judged
+  local f=${floor_figure[startup$suffix]:-} p=${program_figure[startup$suffix]:-} judged
   judged=$(Judge "$f" "$p" "$GOAL_STARTUP_RATIO")
-  Row "start-up to first frame, median of $runs (ms)" "$f" "$(Shown "$p")" "${judged%|*}" \
+  Row "start-up to first frame${suffix:+ at 2×}, median of $runs (ms)" "$f" "$(Shown "$p")" "${judged%|*}" \
     "≤ $GOAL_STARTUP_RATIO × floor" "${judged#*|}"
 }
 
@@ -371,15 +417,15 @@ PrintIdleRows() {
   local f state label p judged states=(title)
   [ -n "$program" ] && states=(title instructions question)
   for state in "${states[@]}"; do
-    f=${floor_figure[idle_$state]:-}
+    f=${floor_figure[idle_$state$suffix]:-}
     case $state in
       title) label="title screen" ;;
       instructions) label="instructions screen" ;;
       question) label="a question open" ;;
     esac
-    p=${program_figure[idle_$state]:-}
+    p=${program_figure[idle_$state$suffix]:-}
     judged=$(Judge "$(Sum "$f")" "$(Sum "$p")" "$GOAL_IDLE_RATIO")
-    Row "idle CPU over $seconds s, client + X server, $label (ms)" "$(Sum "$f")" \
+    Row "idle CPU over $seconds s, client + X server, $label${suffix:+ at 2×} (ms)" "$(Sum "$f")" \
       "$(Shown "$(Sum "$p")")" "${judged%|*}" "≤ $GOAL_IDLE_RATIO × floor" "${judged#*|}"
     [ -n "$p$f" ] && Row "  of which client / X server" \
       "$(Field "$f" 1) / $(Field "$f" 2)" "$(Shown "${p:+$(Field "$p" 1) / $(Field "$p" 2)}")" "" "" ""
@@ -433,6 +479,8 @@ PrintTable() {
       idle) PrintIdleRows ;;
       tick) PrintTickRow ;;
       attempts) PrintAttemptRows ;;
+      startup-2x) suffix=_2x PrintStartupRow ;;
+      idle-2x) suffix=_2x PrintIdleRows ;;
     esac
   done
   if [ -s "$work/notes" ]; then
@@ -445,8 +493,8 @@ PrintTable() {
 
 for measure in "${measures[@]}"; do
   case $measure in
-    startup | memory | idle | tick | attempts) ;;
-    *) echo "usage: bench/run.sh [startup|memory|idle|tick|attempts]..." >&2; exit 2 ;;
+    startup | memory | idle | tick | attempts | startup-2x | idle-2x) ;;
+    *) echo "usage: bench/run.sh [startup|memory|idle|tick|attempts|startup-2x|idle-2x]..." >&2; exit 2 ;;
   esac
 done
 Build
@@ -466,6 +514,7 @@ for measure in "${measures[@]}"; do
     idle) MeasureIdle ;;
     tick) MeasureTick ;;
     attempts) MeasureAttempts ;;
+    startup-2x | idle-2x) MeasureAtTwice "${measure%-2x}" ;;
   esac
 done
 PrintTable
