@@ -116,6 +116,13 @@ class Form : public Owner {
   using Handler = void (*)(Form& form);
   void SetOnCreate(Handler handler) { on_create_ = handler; }
   void SetOnActivate(Handler handler) { on_activate_ = handler; }
+  // What the control named `name` shows, in a few words, for screen readers (a picture's
+  // .description): looked up in the form's constant layout, so that no kept control holds it.
+  using Describer = std::string_view (*)(std::string_view name);
+  void SetDescriber(Describer describer) { describer_ = describer; }
+  std::string_view Description(const Control& control) const {
+    return describer_ ? describer_(control.Name()) : std::string_view();
+  }
   bool Loading() const { return loading_; }
   void SetLoading(bool loading);
 
@@ -160,6 +167,7 @@ class Form : public Owner {
   std::unique_ptr<MenuItem> menu_;
   Handler on_create_ = nullptr;
   Handler on_activate_ = nullptr;
+  Describer describer_ = nullptr;
 
   Size client_size_{200, 150};
   bool title_bar_buttons_ = false;

@@ -22,13 +22,6 @@ class Image : public Control {
   void SetPicture(std::string_view asset_name);
   bool Turned() const { return turned_; }
   void SetTurned(bool turned);
-  // What the picture shows, in a few words, for those who cannot see it (screen readers).
-  // `text` must outlive the control, as the asset name.
-  std::string_view Description() const { return {description_, description_size_}; }
-  void SetDescription(std::string_view text) {
-    description_ = text.data();
-    description_size_ = static_cast<std::uint32_t>(text.size());
-  }
 
   void Paint(Canvas& canvas) const override;
 
@@ -37,7 +30,6 @@ class Image : public Control {
   void ApplyLayout(const N& node) {
     SetPicture(node.picture);
     SetTurned(node.turned);
-    SetDescription(node.description);
   }
 
  private:
@@ -45,8 +37,6 @@ class Image : public Control {
   const char* picture_ = "";
   std::uint32_t picture_size_ = 0;
   bool turned_ = false;
-  const char* description_ = "";
-  std::uint32_t description_size_ = 0;
 };
 
 }  // namespace forms

@@ -95,6 +95,14 @@ void ApplySpec(T& form, const FormSpec<T>& params) {
   if (params.on_activate) {
     form.SetOnActivate([](Form& built) { (static_cast<T&>(built).*T::kForm.on_activate)(); });
   }
+  form.SetDescriber([](std::string_view name) {
+    for (const Node<T>& node : T::kLayout) {
+      if (node.name == name) {
+        return node.description;
+      }
+    }
+    return std::string_view();
+  });
 }
 
 }  // namespace detail

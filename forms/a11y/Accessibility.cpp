@@ -494,8 +494,8 @@ std::unique_ptr<Node> Accessibility::Impl::MakeNode(Part part, Node* parent, For
   if (control && !control->Hint().empty()) {
     atk_object_set_description(node->object, std::string(control->Hint()).c_str());
   }
-  if (const auto* image = dynamic_cast<const Image*>(control)) {
-    atk_object_set_description(node->object, std::string(image->Description()).c_str());
+  if (control && control->GetKind() == Kind::Image) {
+    atk_object_set_description(node->object, std::string(form->Description(*control)).c_str());
   }
   node->reported = Current(*node);
   atk_object_set_name(node->object, node->reported.name.c_str());
@@ -598,8 +598,8 @@ Reported Accessibility::Impl::Current(const Node& node) const {
       now.showing = form->Visible() && control.Showing();
       now.focused = app_.FocusedForm() == form && !form->Focus().MenuSelected() &&
                     form->Focus().Focused() == &control;
-      if (const auto* image = dynamic_cast<const Image*>(&control)) {
-        now.name = std::string(image->Description());
+      if (control.GetKind() == Kind::Image) {
+        now.name = std::string(form->Description(control));
       } else if (control.GetKind() != Kind::ProgressBar && control.GetKind() != Kind::Panel) {
         now.name = Spoken(control.TextView());
       }
