@@ -1,5 +1,7 @@
 #include "forms/Label.h"
 
+#include <algorithm>
+
 #include "forms/Canvas.h"
 #include "forms/FocusChain.h"
 #include "forms/Style.h"
@@ -58,6 +60,15 @@ void Label::Refit() {
     const Size size = MeasureText(Text(), GetFont());
     SetBounds({Left(), Top(), size.width, size.height});
   }
+}
+
+void Label::GrowToText() {
+  if (!auto_size_) {
+    return;
+  }
+  const Size text = MeasureText(Text(), GetFont(), word_wrap_ ? Width() : 0);
+  SetBounds({Left(), Top(), word_wrap_ ? Width() : std::max(Width(), text.width),
+             std::max(Height(), text.height)});
 }
 
 void Label::Paint(Canvas& canvas) const {

@@ -1,5 +1,7 @@
 #include "forms/StaticText.h"
 
+#include <algorithm>
+
 #include "forms/Canvas.h"
 #include "forms/FocusChain.h"
 #include "forms/Style.h"
@@ -23,6 +25,16 @@ void StaticText::Refit() {
   const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
   const Size text = MeasureText(Text(), GetFont());
   SetBounds({Left(), Top(), text.width + frame, text.height + frame});
+}
+
+void StaticText::GrowToText() {
+  if (!auto_size_) {
+    return;
+  }
+  const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
+  const Size text = MeasureText(Text(), GetFont());
+  SetBounds({Left(), Top(), std::max(Width(), text.width + frame),
+             std::max(Height(), text.height + frame)});
 }
 
 void StaticText::Paint(Canvas& canvas) const {

@@ -3,7 +3,8 @@
 // inner bevel, 1 pixel each) and an optional single-line border inside them. It takes no
 // keyboard focus; a click runs its click handler.
 // The text is centred vertically in the frame, left-aligned or centred horizontally.
-// Auto-size follows the rule of Label: the layout's bounds are kept at creation.
+// Auto-size follows the rule of Label: the layout's bounds are kept at creation, grown where
+// the text and the frame need more room.
 
 #include "forms/Control.h"
 #include "forms/Style.h"
@@ -29,6 +30,7 @@ class StaticText : public Control {
     SetFrame(node.bevel_outer, node.bevel_inner, node.border);
     SetAlignment(node.alignment);
     SetAutoSize(node.auto_size);
+    GrowToText();
   }
 
  protected:
@@ -37,6 +39,7 @@ class StaticText : public Control {
 
  private:
   void Refit();
+  void GrowToText();
 
   BevelCut bevel_outer_ = BevelCut::None;
   BevelCut bevel_inner_ = BevelCut::None;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/Canvas.h"
+#include "forms/Style.h"
 #include "tests/forms/Harness.h"
 
 namespace {
@@ -90,6 +91,8 @@ constexpr forms::Font kFrameFont{.height = 13, .bold = true, .color = forms::kBl
 class Props : public forms::Form {
  public:
   forms::Label* fitted = nullptr;
+  forms::Label* cramped_label = nullptr;
+  forms::StaticText* cramped_button = nullptr;
   forms::Label* inherits = nullptr;
   forms::GroupBox* frame = nullptr;
   forms::Bevel* rule = nullptr;
@@ -107,6 +110,21 @@ inline constexpr forms::Node<Props> Props::kLayout[] = {
      .font = {.height = 19, .bold = true},
      .auto_size = true,
      .bind = forms::Bind<&Props::fitted>},
+    {.kind = Kind::Label,  // its layout measured with narrower fonts than this system's
+     .name = "cramped_label",
+     .bounds = {10, 160, 20, 8},
+     .text = "Начать !",
+     .font = {.height = 19, .bold = true},
+     .auto_size = true,
+     .bind = forms::Bind<&Props::cramped_label>},
+    {.kind = Kind::StaticText,
+     .name = "cramped_button",
+     .bounds = {100, 160, 20, 8},
+     .text = "Начать !",
+     .font = {.height = 19, .bold = true},
+     .auto_size = true,
+     .border = true,
+     .bind = forms::Bind<&Props::cramped_button>},
     {.kind = Kind::GroupBox,
      .name = "frame",
      .bounds = {10, 50, 200, 100},
@@ -147,7 +165,15 @@ TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
   EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, 250, 24}));
   form->fitted->SetFontColor(forms::kGreen);
   EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, 250, 24}));
-  // ... and fits its text when the text changes.
+  // ... unless its text needs more room: then it grows to it, keeping its left and top, as
+  // an auto-size static text does with its frame.
+  const forms::Size needed = forms::MeasureText("Начать !", form->cramped_label->GetFont());
+  EXPECT_EQ(form->cramped_label->Bounds(), (forms::Rect{10, 160, needed.width, needed.height}));
+  const int frame =
+      2 * forms::StaticTextFrameWidth(forms::BevelCut::None, forms::BevelCut::None, true);
+  EXPECT_EQ(form->cramped_button->Bounds(),
+            (forms::Rect{100, 160, needed.width + frame, needed.height + frame}));
+  // It fits its text when the text changes.
   form->fitted->SetText("Fits its text");
   const forms::Size text = forms::MeasureText("Fits its text", form->fitted->GetFont());
   EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, text.width, text.height}));
