@@ -86,20 +86,7 @@ class DensitySession {
   const e2e::XClient& X() const { return *x_; }
 
   ::Window WaitForScreen(forms::Size size, ::Window other_than = 0) const {
-    ::Window found = 0;
-    PollUntil(
-        [&] {
-          for (::Window window : x_->ViewableWindowsOf(program_->Pid())) {
-            const Rect r = x_->ClientRect(window);
-            if (window != other_than && r.width == size.width && r.height == size.height) {
-              found = window;
-              return true;
-            }
-          }
-          return false;
-        },
-        kPatience, std::chrono::milliseconds(20));
-    return found;
+    return x_->WaitForWindowOfSize(program_->Pid(), size, other_than, kPatience);
   }
   Image Shot(::Window window, Rect area, int dy = 0) const {
     const Rect r = x_->ClientRect(window);

@@ -163,20 +163,7 @@ class Session {
   // The program's viewable window whose painted area has `size`; 0 if none comes. With
   // `other_than`, a window other than that one.
   ::Window WaitForScreen(forms::Size size, ::Window other_than = 0) {
-    ::Window found = 0;
-    PollUntil(
-        [&] {
-          for (::Window window : x_->ViewableWindowsOf(program_.Pid())) {
-            const forms::Rect r = x_->ClientRect(window);
-            if (window != other_than && r.width == size.width && r.height == size.height) {
-              found = window;
-              return true;
-            }
-          }
-          return false;
-        },
-        kPatience, std::chrono::milliseconds(20));
-    return found;
+    return x_->WaitForWindowOfSize(program_.Pid(), size, other_than, kPatience);
   }
 
   bool Gone(::Window window) {

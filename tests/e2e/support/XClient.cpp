@@ -179,6 +179,24 @@ std::vector<::Window> XClient::WaitForWindows(pid_t pid, std::size_t count,
   return found.empty() ? 0 : found[0];
 }
 
+::Window XClient::WaitForWindowOfSize(pid_t pid, forms::Size size, ::Window other_than,
+                                      std::chrono::milliseconds timeout) const {
+  ::Window found = 0;
+  PollUntil(
+      [&] {
+        for (::Window window : ViewableWindowsOf(pid)) {
+          const forms::Rect r = ClientRect(window);
+          if (window != other_than && r.width == size.width && r.height == size.height) {
+            found = window;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout, std::chrono::milliseconds(20));
+  return found;
+}
+
 bool XClient::WindowManagerRunning() const {
   const auto check = Longs(root_, "_NET_SUPPORTING_WM_CHECK");
   return check.size() == 1 &&

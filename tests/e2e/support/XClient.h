@@ -62,6 +62,10 @@ class XClient {
   // first; empty on timeout.
   std::vector<::Window> WaitForWindows(pid_t pid, std::size_t count,
                                        std::chrono::milliseconds timeout) const;
+  // Waits for a viewable window of `pid`, other than `other_than`, whose painted area has
+  // `size`; 0 on timeout.
+  ::Window WaitForWindowOfSize(pid_t pid, forms::Size size, ::Window other_than,
+                               std::chrono::milliseconds timeout) const;
   // Waits for one viewable window of `pid`; 0 on timeout.
   ::Window WaitForWindow(pid_t pid, std::chrono::milliseconds timeout) const;
   bool WindowManagerRunning() const;  // _NET_SUPPORTING_WM_CHECK names a live window
