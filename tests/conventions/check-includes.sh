@@ -10,16 +10,12 @@ set -uo pipefail
 cd "${1:-$(dirname "$0")/../..}" || exit 2
 
 found=0
-# Known exceptions, FILE:LINE prefixes, each with its reason.
-#   screens/PngIcon.cpp decodes the icons with cairo; it is a generic decoder bound for forms/.
-allowed='^screens/PngIcon\.cpp:'
-# check RULE FILE_GLOB_DIR FIND_DEPTH EXTENDED_REGEX: the includes of the sources below DIR
+# check RULE DIR DEPTH REGEX: the includes of the sources below DIR (DEPTH levels deep)
 # that match REGEX break RULE.
 check() {
   local rule=$1 dir=$2 depth=$3 pattern=$4 hits
   hits=$(find "$dir" -maxdepth "$depth" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
     sort -z | xargs -0 grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)")
-  hits=$(grep -vE "$allowed" <<<"$hits")
   if [ -n "$hits" ]; then
     sed "s|^\([^:]*:[0-9]*\):|\1: $rule: |" <<<"$hits"
     found=1
