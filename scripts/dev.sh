@@ -2,6 +2,8 @@
 # Sets a Debian 12 machine up for verb-quiz, builds it, then starts the quiz or runs every test.
 #   scripts/dev.sh start   install what is missing, build, start the quiz
 #   scripts/dev.sh test    install what is missing, build, run every test through CTest
+#   scripts/dev.sh package install what is missing, build only the program and its Debian
+#                          package (no test run), and print where the package is
 # Safe to run again: it installs only missing packages and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +28,8 @@ build() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$dir" -j "$(nproc)" ${TARGET:+--target "$TARGET"}
+  # shellcheck disable=SC2086 # TARGET may name several targets
+  cmake --build "$dir" -j "$(nproc)" ${TARGET:+--target $TARGET}
 }
 
 run_tests() {
@@ -58,6 +61,16 @@ case "${1:-}" in
     TARGET=verb-quiz build build
     exec build/app/verb-quiz
     ;;
+  package)
+    install_missing_packages
+    # The program and the files the package holds beside it; not the tests.
+    TARGET="verb-quiz verbquiz_compressed_docs" build build
+    rm -rf build/package
+    cpack -G DEB --config build/CPackConfig.cmake -B build/package >build/package.log 2>&1 ||
+      { cat build/package.log >&2; exit 1; }
+    debs=("$PWD"/build/package/*.deb)
+    echo "Debian package: ${debs[0]}"
+    ;;
   test)
     install_missing_packages
     build build
@@ -78,7 +91,7 @@ case "${1:-}" in
     elapsed fuzz tree
     ;;
   *)
-    echo "usage: $0 start|test" >&2
+    echo "usage: $0 start|test|package" >&2
     exit 2
     ;;
 esac

@@ -31,4 +31,11 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/verb-quiz.svg" ||
 
 # The metainfo, its desktop entry and its icon checked together, as a software centre reads them.
 appstreamcli validate-tree --no-net --strict "$prefix"
-echo "installed as expected under a temporary prefix"
+# The one documented command takes it all away again.
+cmake -DPREFIX="$prefix" -P "$build_dir/packaging/uninstall.cmake" >/dev/null
+if [ -n "$(find "$prefix" -type f)" ]; then
+  echo "FAIL: files left after uninstall.cmake:" >&2
+  find "$prefix" -type f >&2
+  exit 1
+fi
+echo "installed as expected under a temporary prefix, and removed again"
