@@ -1,6 +1,12 @@
 #include "forms/TextLayout.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace forms {
 namespace {
@@ -10,11 +16,57 @@ struct DescriptionDeleter {
 };
 using DescriptionPtr = std::unique_ptr<PangoFontDescription, DescriptionDeleter>;
 
-// The family is set as a list, never parsed from a description string: a parser reads words
+// The family that fontconfig picks from the fallback list of `family`, or the list itself
+// where it picks none. Asked once per family, on this thread: pango makes a font pattern, and
+// two short threads to match and sort it, for every family and size it is given, and then one
+// more for the family it resolved to when it measures the font. Given the picked family, it
+// makes one per size, shared with the measuring. The same font file, so the same pixels.
+std::string FamilyToUse(std::string_view family) {
+  std::string list = FontFamilies(family);
+  PangoFontMap* font_map = pango_cairo_font_map_get_default();
+  if (!PANGO_IS_FC_FONT_MAP(font_map)) {
+    return list;
+  }
+  FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(font_map));
+  FcPattern* pattern = FcPatternCreate();
+  for (std::size_t begin = 0; begin < list.size();) {
+    const std::size_t end = std::min(list.find(',', begin), list.size());
+    const std::string name = list.substr(begin, end - begin);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    begin = end + 1;
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcChar8* picked = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &picked) == FcResultMatch) {
+    list = reinterpret_cast<const char*>(picked);
+  }
+  if (match != nullptr) {
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return list;
+}
+
+// The answers of FamilyToUse, which hold for the program's life: the font configuration is
+// read once. The layouts name a handful of families, so a short list serves.
+const std::string& CachedFamilyToUse(std::string_view family) {
+  static std::vector<std::pair<std::string, std::string>> picked;
+  for (const auto& [asked, answer] : picked) {
+    if (asked == family) {
+      return answer;
+    }
+  }
+  return picked.emplace_back(std::string(family), FamilyToUse(family)).second;
+}
+
+// The family is set by name, never parsed from a description string: a parser reads words
 // such as "Roman" or "Bold" in a family name as styles.
 DescriptionPtr Describe(const Font& font) {
   DescriptionPtr description(pango_font_description_new());
-  pango_font_description_set_family(description.get(), FontFamilies(font.family).c_str());
+  pango_font_description_set_family(description.get(), CachedFamilyToUse(font.family).c_str());
   pango_font_description_set_absolute_size(description.get(), font.height * PANGO_SCALE);
   pango_font_description_set_weight(description.get(),
                                     font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
