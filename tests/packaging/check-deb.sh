@@ -44,8 +44,10 @@ if printf '%s\n' "${depends[@]}" | grep -- '-dev$'; then
 fi
 
 # The licence of the font copies in the program goes with it.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/verb-quiz/copyright |
-  grep -q "^License: OFL-1.1$" || fail "copyright lacks the licence of the fonts"
+# (Read whole first: grep -q would stop reading at the match, and tar's broken pipe would fail
+# the pipeline.)
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/verb-quiz/copyright)
+grep -q "^License: OFL-1.1$" <<<"$copyright" || fail "copyright lacks the licence of the fonts"
 
 # Contents: exactly the installed files under /usr, all owned by root.
 listing=$(dpkg-deb -c "$deb")

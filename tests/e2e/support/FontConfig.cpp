@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 namespace e2e {
 
@@ -25,7 +28,10 @@ std::pair<std::string, std::optional<std::string>> FontConfigEntry(Fonts fonts,
     const char* now = std::getenv("FONTCONFIG_FILE");
     return {"FONTCONFIG_FILE", now != nullptr ? std::optional<std::string>(now) : std::nullopt};
   }
-  const std::string name = std::string("fonts-") + FontsName(fonts);
+  // One folder per test process: tests run in parallel, and two of them writing one
+  // configuration or creating one cache at once make fontconfig complain.
+  const std::string name =
+      std::string("fonts-") + FontsName(fonts) + "-" + std::to_string(getpid());
   const std::filesystem::path base = std::filesystem::path(dir) / name;
   std::filesystem::create_directories(base);
   const std::string path = (base / "fonts.conf").string();
