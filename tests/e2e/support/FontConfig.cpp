@@ -29,11 +29,13 @@ std::pair<std::string, std::optional<std::string>> FontConfigEntry(Fonts fonts,
     return {"FONTCONFIG_FILE", now != nullptr ? std::optional<std::string>(now) : std::nullopt};
   }
   // One folder per test process: tests run in parallel, and two of them writing one
-  // configuration or creating one cache at once make fontconfig complain.
+  // configuration at once make fontconfig complain. The cache folder is made here too:
+  // when two threads of the program find it missing at once, the one whose mkdir loses
+  // the race prints "No writable cache directories".
   const std::string name =
       std::string("fonts-") + FontsName(fonts) + "-" + std::to_string(getpid());
   const std::filesystem::path base = std::filesystem::path(dir) / name;
-  std::filesystem::create_directories(base);
+  std::filesystem::create_directories(base / "cache");
   const std::string path = (base / "fonts.conf").string();
   std::ofstream file(path, std::ios::trunc);
   file << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
