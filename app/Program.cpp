@@ -10,23 +10,23 @@ namespace {
 
 // The faces the layouts are measured for, compiled in for desktops without them; before the
 // first text is laid out.
-bool ProvideFaces() {
+void ProvideFaces() {
   const std::span<const unsigned char> faces[] = {
       assets::Find("VerbQuizSans-Regular.ttf"),
       assets::Find("VerbQuizSans-Bold.ttf"),
       assets::Find("VerbQuizSerif-Bold.ttf"),
   };
-  return forms::ProvideFallbackFaces(faces) > 0;
+  forms::ProvideFallbackFaces(faces);
 }
 
 }  // namespace
 
 Program::Program(forms::Display& display)
-    : fallback_faces_(ProvideFaces()),
-      book_({assets::Find("book.png")}),
+    : book_({assets::Find("book.png")}),
       globe_({assets::Find("globe_16.png"), assets::Find("globe_24.png"), assets::Find("globe.png"),
               assets::Find("globe_48.png"), assets::Find("globe_64.png")}),
       app_(display) {
+  ProvideFaces();
   app_.SetTitle("Тест по глаголам русского языка");
   app_.SetIcon(book_.Image());
   app_.SetFormIcon(globe_.Image());

@@ -21,7 +21,6 @@ class Program {
   forms::Application& App() { return app_; }
 
  private:
-  const bool fallback_faces_;  // some of the faces compiled in are in use
   // The icons outlive the application, which hands their pixels to the display.
   const forms::PngIcon book_;
   const forms::PngIcon globe_;

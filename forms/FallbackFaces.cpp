@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace forms {
 namespace {
@@ -34,19 +35,44 @@ bool Add(FcConfig* config, std::span<const unsigned char> face) {
   return true;
 }
 
+// The faces waiting for the configuration, and the configuration once it is read. The font
+// configuration is one per process, and so is this record of it.
+struct Faces {
+  std::vector<std::span<const unsigned char>> waiting;
+  FcConfig* config = nullptr;
+};
+
+Faces& State() {
+  static Faces faces;
+  return faces;
+}
+
 }  // namespace
 
-int ProvideFallbackFaces(std::span<const std::span<const unsigned char>> faces) {
-  FcConfig* config = FcConfigGetCurrent();
-  if (config == nullptr) {
-    return 0;
-  }
-  int added = 0;
+void ProvideFallbackFaces(std::span<const std::span<const unsigned char>> faces) {
+  Faces& state = State();
   for (const auto face : faces) {
-    if (!face.empty() && Add(config, face)) {
+    if (face.empty()) {
+      continue;
+    }
+    if (state.config != nullptr) {
+      Add(state.config, face);
+    } else {
+      state.waiting.push_back(face);
+    }
+  }
+}
+
+int AddFallbackFaces(FcConfig* config) {
+  Faces& state = State();
+  state.config = config;
+  int added = 0;
+  for (const auto face : state.waiting) {
+    if (config != nullptr && Add(config, face)) {
       ++added;
     }
   }
+  state.waiting = {};
   return added;
 }
 

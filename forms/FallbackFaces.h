@@ -3,13 +3,23 @@
 // for. They are handed to fontconfig for this process alone, under family names of their own
 // that FontFamilies lists right after the faces they copy: an installed copy of those faces,
 // and a family the desktop really has under a layout's own name, still come first.
+//
+// They join the one font configuration of the process, the one pango reads on its own thread
+// (StartFontSetUp, TextLayout.h): the first text laid out waits for that reading and then adds
+// them, so no other thread ever loads the configuration a second time.
 
 #include <span>
 
+using FcConfig = struct _FcConfig;  // NOLINT(bugprone-reserved-identifier): fontconfig's name
+
 namespace forms {
 
-// TrueType files in memory for the whole run. Call before the first text is laid out.
-// Returns how many were added.
-int ProvideFallbackFaces(std::span<const std::span<const unsigned char>> faces);
+// TrueType files in memory for the whole run, added before the first text is laid out (at
+// once if one already was).
+void ProvideFallbackFaces(std::span<const std::span<const unsigned char>> faces);
+
+// Adds the faces provided so far, and any provided later, to `config`: the font set-up calls
+// it once the configuration is read. Returns how many were added now.
+int AddFallbackFaces(FcConfig* config);
 
 }  // namespace forms

@@ -8,8 +8,28 @@
 #include <utility>
 #include <vector>
 
+#include "forms/FallbackFaces.h"
+
 namespace forms {
 namespace {
+
+// Once per process, before the first text is laid out: waits for the font configuration that
+// pango's font map reads on a thread of its own (StartFontSetUp started it, or this call does)
+// and adds the program's own faces to it. Asking fontconfig for its configuration here before
+// that reading had ended would make fontconfig load it a second time, on this thread.
+void FinishFontSetUp() {
+  static const bool finished = [] {
+    PangoFontMap* font_map = pango_cairo_font_map_get_default();
+    FcConfig* config = nullptr;
+    if (PANGO_IS_FC_FONT_MAP(font_map)) {
+      // Waits for the reading; null while the font map uses fontconfig's current one.
+      config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(font_map));
+    }
+    AddFallbackFaces(config != nullptr ? config : FcConfigGetCurrent());
+    return true;
+  }();
+  (void)finished;
+}
 
 struct DescriptionDeleter {
   void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
@@ -22,6 +42,7 @@ using DescriptionPtr = std::unique_ptr<PangoFontDescription, DescriptionDeleter>
 // more for the family it resolved to when it measures the font. Given the picked family, it
 // makes one per size, shared with the measuring. The same font file, so the same pixels.
 std::string FamilyToUse(std::string_view family) {
+  FinishFontSetUp();
   std::string list = FontFamilies(family);
   PangoFontMap* font_map = pango_cairo_font_map_get_default();
   if (!PANGO_IS_FC_FONT_MAP(font_map)) {
@@ -89,6 +110,7 @@ void FixFontOptions(PangoContext* context) {
 // Layouts are made on a 1 x 1 image surface: its font options (which an image surface of any
 // size shares) and its plain transformation are those of every surface the library paints.
 PangoLayout* NewLayout() {
+  FinishFontSetUp();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
   cairo_t* cairo = cairo_create(surface);
   PangoLayout* layout = pango_cairo_create_layout(cairo);

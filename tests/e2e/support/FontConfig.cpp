@@ -29,13 +29,15 @@ std::pair<std::string, std::optional<std::string>> FontConfigEntry(Fonts fonts,
     return {"FONTCONFIG_FILE", now != nullptr ? std::optional<std::string>(now) : std::nullopt};
   }
   // One folder per test process: tests run in parallel, and two of them writing one
-  // configuration at once make fontconfig complain. The cache folder is made here too:
-  // when two threads of the program find it missing at once, the one whose mkdir loses
-  // the race prints "No writable cache directories".
+  // configuration at once make fontconfig complain. Its cache folder is missing at every
+  // start, as on a fresh account: the program makes it, and only once (a second thread
+  // loading the configuration at the same time would lose the race to make it and print
+  // "No writable cache directories", which the tests of the program's stderr catch).
   const std::string name =
       std::string("fonts-") + FontsName(fonts) + "-" + std::to_string(getpid());
   const std::filesystem::path base = std::filesystem::path(dir) / name;
-  std::filesystem::create_directories(base / "cache");
+  std::filesystem::remove_all(base / "cache");
+  std::filesystem::create_directories(base);
   const std::string path = (base / "fonts.conf").string();
   std::ofstream file(path, std::ios::trunc);
   file << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
