@@ -71,11 +71,21 @@ bool Control::IsWindowed() const {
 
 // ---- Geometry
 
-void Control::SetBounds(const Rect& bounds) {
+Control::PackedRect Control::Pack(const Rect& bounds) {
   const auto fit = [](int value) {
     return static_cast<std::int16_t>(std::clamp<int>(value, INT16_MIN, INT16_MAX));
   };
-  const PackedRect packed{fit(bounds.x), fit(bounds.y), fit(bounds.width), fit(bounds.height)};
+  return {fit(bounds.x), fit(bounds.y), fit(bounds.width), fit(bounds.height)};
+}
+
+void Control::ApplyGrow() const {
+  grow_pending_ = false;
+  bounds_ = Pack(GrownBounds({bounds_.x, bounds_.y, bounds_.width, bounds_.height}));
+}
+
+void Control::SetBounds(const Rect& bounds) {
+  GrowNow();
+  const PackedRect packed = Pack(bounds);
   if (packed.x == bounds_.x && packed.y == bounds_.y && packed.width == bounds_.width &&
       packed.height == bounds_.height) {
     return;
@@ -88,7 +98,7 @@ void Control::SetBounds(const Rect& bounds) {
 Rect Control::BoundsInClient() const {
   Rect r = Bounds();
   for (const Control* p = parent_; p; p = p->parent_) {
-    r = r.Translated(p->bounds_.x, p->bounds_.y);
+    r = r.Translated(p->Left(), p->Top());
   }
   return r;
 }
@@ -287,7 +297,7 @@ void Control::SetOnClick(ClickHandler handler) {
 }
 
 Control* Control::HitTest(Point local) {
-  if (!visible_ || !Rect{0, 0, bounds_.width, bounds_.height}.Contains(local)) {
+  if (!visible_ || !Rect{0, 0, Width(), Height()}.Contains(local)) {
     return nullptr;
   }
   // Windowed children lie above graphic ones; within each family the later is on top.
@@ -298,7 +308,7 @@ Control* Control::HitTest(Point local) {
       if (child.IsWindowed() != windowed) {
         continue;
       }
-      if (Control* hit = child.HitTest({local.x - child.bounds_.x, local.y - child.bounds_.y})) {
+      if (Control* hit = child.HitTest({local.x - child.Left(), local.y - child.Top()})) {
         return hit;
       }
     }
@@ -322,7 +332,12 @@ void Control::DropPaintCaches() {
 }
 
 void Control::Invalidate() {
-  Invalidate({0, 0, bounds_.width, bounds_.height});
+  // A hidden form repaints nothing, so its controls' sizes need not be known yet.
+  const Form* form = GetForm();
+  if (!form || !form->Visible()) {
+    return;
+  }
+  Invalidate({0, 0, Width(), Height()});
 }
 
 void Control::Invalidate(const Rect& local) {

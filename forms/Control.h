@@ -55,12 +55,15 @@ class Control : public Component {
   bool IsWindowed() const;
 
   // ---- Geometry, relative to the parent
-  Rect Bounds() const { return {bounds_.x, bounds_.y, bounds_.width, bounds_.height}; }
+  Rect Bounds() const {
+    GrowNow();
+    return {bounds_.x, bounds_.y, bounds_.width, bounds_.height};
+  }
   void SetBounds(const Rect& bounds);  // each value taken within -32768 .. 32767
-  int Left() const { return bounds_.x; }
-  int Top() const { return bounds_.y; }
-  int Width() const { return bounds_.width; }
-  int Height() const { return bounds_.height; }
+  int Left() const { return Bounds().x; }
+  int Top() const { return Bounds().y; }
+  int Width() const { return Bounds().width; }
+  int Height() const { return Bounds().height; }
   void SetLeft(int left) { SetBounds({left, Top(), Width(), Height()}); }
   void SetTop(int top) { SetBounds({Left(), top, Width(), Height()}); }
   Rect BoundsInClient() const;   // relative to the form's client area
@@ -147,6 +150,21 @@ class Control : public Component {
     Invalidate();
     return true;
   }
+  // Growing to the text, for auto-size kinds: GrownBounds gives the bounds the control takes
+  // from the bounds it has (its layout's), and GrowLater has them applied the first time
+  // anyone looks at its bounds (painting, hit tests, geometry, damage). Measuring texts is
+  // the dearest step of building a screen, and a screen that is still hidden need not pay
+  // for it: whenever the bounds are looked at, they are those an immediate grow would give.
+  // A kind calls GrowNow before changing what GrownBounds depends on, and CancelGrow when a
+  // change sets the size from the text anew.
+  void GrowLater() { grow_pending_ = true; }
+  void GrowNow() const {
+    if (grow_pending_) {
+      ApplyGrow();
+    }
+  }
+  void CancelGrow() { grow_pending_ = false; }
+  virtual Rect GrownBounds(const Rect& bounds) const { return bounds; }
   // Hooks for kinds that react to a change of text or of the shape of their font.
   virtual void TextChanged() {}
   virtual void FontShapeChanged() {}
@@ -165,11 +183,14 @@ class Control : public Component {
   void ChangeFont(const Font* font);      // font_ := font, ParentFont off
   void SetFontInternal(const Font& old);  // after a change of the font in use
   void NotifyInheritedFontShape();        // descendants that take this font re-fit
+  void ApplyGrow() const;
 
-  // In the padding after Component's last field.
+  // In the padding after Component's last field, one byte of flags among them.
   bool visible_ = true;
-  bool parent_font_ = false;
-  bool tab_stop_ = false;
+  bool parent_font_ : 1 = false;
+  bool tab_stop_ : 1 = false;
+  // Set by GrowLater; what it changes is not seen before it is applied.
+  mutable bool grow_pending_ : 1 = false;
   std::optional<Color> color_;
 
   Control* parent_ = nullptr;
@@ -177,8 +198,9 @@ class Control : public Component {
   struct PackedRect {  // 8 bytes: a screen's pixels fit in 16 bits
     std::int16_t x, y, width, height;
   };
-  PackedRect bounds_{};
-  const Font* font_;  // a layout's constant font, kDefaultFont or extras_->own_font
+  static PackedRect Pack(const Rect& bounds);
+  mutable PackedRect bounds_{};  // mutable only for ApplyGrow
+  const Font* font_;             // a layout's constant font, kDefaultFont or extras_->own_font
   StoredText text_;
   std::unique_ptr<Extras> extras_;
 };

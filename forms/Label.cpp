@@ -31,11 +31,13 @@ void Label::SetAutoSize(bool on) {
   if (on == auto_size_) {
     return;
   }
+  GrowNow();
   auto_size_ = on;
   Refit();
 }
 
 void Label::SetWordWrap(bool on) {
+  GrowNow();
   if (Change(word_wrap_, on)) {
     Refit();
   }
@@ -53,22 +55,23 @@ void Label::Refit() {
   if (!auto_size_ || Loading()) {
     return;
   }
+  CancelGrow();
   if (word_wrap_) {
-    const Size size = MeasureText(Text(), GetFont(), Width());
+    const Size size = MeasureText(TextView(), GetFont(), Width());
     SetBounds({Left(), Top(), Width(), size.height});
   } else {
-    const Size size = MeasureText(Text(), GetFont());
+    const Size size = MeasureText(TextView(), GetFont());
     SetBounds({Left(), Top(), size.width, size.height});
   }
 }
 
-void Label::GrowToText() {
+Rect Label::GrownBounds(const Rect& bounds) const {
   if (!auto_size_) {
-    return;
+    return bounds;
   }
-  const Size text = MeasureText(Text(), GetFont(), word_wrap_ ? Width() : 0);
-  SetBounds({Left(), Top(), word_wrap_ ? Width() : std::max(Width(), text.width),
-             std::max(Height(), text.height)});
+  const Size text = MeasureText(TextView(), GetFont(), word_wrap_ ? bounds.width : 0);
+  return {bounds.x, bounds.y, word_wrap_ ? bounds.width : std::max(bounds.width, text.width),
+          std::max(bounds.height, text.height)};
 }
 
 void Label::Paint(Canvas& canvas) const {

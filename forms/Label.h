@@ -9,9 +9,10 @@
 // Auto-size: a layout gives sizes as they were measured where the screens were designed, so
 // a label keeps the bounds of its layout at creation (its hit area and what it covers depend
 // on them), grown only where its text needs more room with this system's fonts (left and top
-// kept). An auto-size label is re-fitted to its text when its text or the shape of its font
-// (family, height, weight, underline; not the colour) changes after creation: its width and
-// height with word wrap off, its height alone with word wrap on.
+// kept; measured when its bounds are first looked at, Control::GrowLater). An auto-size label is
+// re-fitted to its text when its text or the shape of its font (family, height, weight, underline;
+// not the colour) changes after creation: its width and height with word wrap off, its height alone
+// with word wrap on.
 
 #include <memory>
 
@@ -44,19 +45,21 @@ class Label : public Control {
     SetWordWrap(node.word_wrap);
     SetTransparent(node.transparent);
     SetAlignment(node.alignment);
-    GrowToText();
+    if (auto_size_) {
+      GrowLater();
+    }
   }
 
  protected:
   void TextChanged() override { Refit(); }
   void FontShapeChanged() override { Refit(); }
   void DropOwnPaintCache() override;
+  Rect GrownBounds(const Rect& bounds) const override;
 
  private:
   struct PaintCache;
   void PaintFocusCue(Canvas& canvas) const;
   void Refit();
-  void GrowToText();
 
   bool auto_size_ = false;
   bool word_wrap_ = false;

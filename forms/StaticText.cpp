@@ -9,6 +9,7 @@
 namespace forms {
 
 void StaticText::SetFrame(BevelCut outer, BevelCut inner, bool border) {
+  GrowNow();
   Change(bevel_outer_, outer);
   Change(bevel_inner_, inner);
   Change(border_, border);
@@ -22,19 +23,20 @@ void StaticText::Refit() {
   if (!auto_size_ || Loading()) {
     return;
   }
+  CancelGrow();
   const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
-  const Size text = MeasureText(Text(), GetFont());
+  const Size text = MeasureText(TextView(), GetFont());
   SetBounds({Left(), Top(), text.width + frame, text.height + frame});
 }
 
-void StaticText::GrowToText() {
+Rect StaticText::GrownBounds(const Rect& bounds) const {
   if (!auto_size_) {
-    return;
+    return bounds;
   }
   const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
-  const Size text = MeasureText(Text(), GetFont());
-  SetBounds({Left(), Top(), std::max(Width(), text.width + frame),
-             std::max(Height(), text.height + frame)});
+  const Size text = MeasureText(TextView(), GetFont());
+  return {bounds.x, bounds.y, std::max(bounds.width, text.width + frame),
+          std::max(bounds.height, text.height + frame)};
 }
 
 void StaticText::Paint(Canvas& canvas) const {

@@ -19,7 +19,10 @@ class StaticText : public Control {
   Alignment GetAlignment() const { return alignment_; }
   void SetAlignment(Alignment alignment);
   bool AutoSize() const { return auto_size_; }
-  void SetAutoSize(bool on) { auto_size_ = on; }  // takes effect at the next change
+  void SetAutoSize(bool on) {  // takes effect at the next change
+    GrowNow();
+    auto_size_ = on;
+  }
 
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
@@ -30,16 +33,18 @@ class StaticText : public Control {
     SetFrame(node.bevel_outer, node.bevel_inner, node.border);
     SetAlignment(node.alignment);
     SetAutoSize(node.auto_size);
-    GrowToText();
+    if (auto_size_) {
+      GrowLater();
+    }
   }
 
  protected:
   void TextChanged() override { Refit(); }
   void FontShapeChanged() override { Refit(); }
+  Rect GrownBounds(const Rect& bounds) const override;
 
  private:
   void Refit();
-  void GrowToText();
 
   BevelCut bevel_outer_ = BevelCut::None;
   BevelCut bevel_inner_ = BevelCut::None;

@@ -183,6 +183,56 @@ TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
   EXPECT_EQ(form->inherits->GetFont().color, forms::kRed);
 }
 
+// A grown box is measured only when first looked at, yet it is the box an immediate grow would
+// give: changes made before anyone looks act on the grown box, as they would at once.
+TEST(Create, AGrowThatWaitsGivesTheSameBoxesAsOneAtCreation) {
+  forms_test::Harness h;
+  const forms::Font font = Props::kLayout[1].font;
+  const forms::Size needed = forms::MeasureText("Начать !", font);
+  const int border =
+      2 * forms::StaticTextFrameWidth(forms::BevelCut::None, forms::BevelCut::None, true);
+  struct Case {
+    const char* change;
+    void (*apply)(Props&);
+    forms::Rect label;  // of cramped_label and cramped_button after the change
+    forms::Rect button;
+  };
+  const forms::Rect grown_label{10, 160, needed.width, needed.height};
+  const forms::Rect grown_button{100, 160, needed.width + border, needed.height + border};
+  const Case cases[] = {
+      {"none", [](Props&) {}, grown_label, grown_button},
+      {"auto-size off",
+       [](Props& form) {
+         form.cramped_label->SetAutoSize(false);
+         form.cramped_button->SetAutoSize(false);
+       },
+       grown_label, grown_button},
+      {"word wrap on: the height for the grown width",
+       [](Props& form) { form.cramped_label->SetWordWrap(true); },
+       {10, 160, needed.width, forms::MeasureText("Начать !", font, needed.width).height},
+       grown_button},
+      {"a wider frame: the box stays the one grown for the old frame",
+       [](Props& form) {
+         form.cramped_button->SetFrame(forms::BevelCut::Raised, forms::BevelCut::Lowered, true);
+       },
+       grown_label, grown_button},
+      {"moved",
+       [](Props& form) {
+         form.cramped_label->SetLeft(30);
+         form.cramped_button->SetTop(170);
+       },
+       {30, 160, needed.width, needed.height},
+       {100, 170, needed.width + border, needed.height + border}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto* form = forms::Create<Props>(h.app);
+    c.apply(*form);
+    EXPECT_EQ(form->cramped_label->Bounds(), c.label);
+    EXPECT_EQ(form->cramped_button->Bounds(), c.button);
+  }
+}
+
 // A form keeps views of its layout's texts and fonts; what a program sets is a copy of its own,
 // so it neither changes the layout's constants (another form of the same layout) nor depends
 // on the caller's buffer.
