@@ -90,6 +90,17 @@ void Control::SetBounds(const Rect& bounds) {
       packed.height == bounds_.height) {
     return;
   }
+  // An opaque control that keeps its size shows the same pixels elsewhere: the form can have
+  // them moved instead of sent again.
+  const bool same_size = packed.width == bounds_.width && packed.height == bounds_.height;
+  Form* form = same_size && Opaque() ? GetForm() : nullptr;
+  if (form && form->Visible() && Showing()) {
+    const Rect before = VisibleInClient();
+    const Point by{packed.x - bounds_.x, packed.y - bounds_.y};
+    bounds_ = packed;
+    form->ControlMoved(*this, before, VisibleInClient(), by);
+    return;
+  }
   Invalidate();
   bounds_ = packed;
   Invalidate();

@@ -56,6 +56,25 @@ struct KeyEvent {
 
 class NativeWindow;
 
+// Pixels a window already shows that moved unchanged within it: `to` now shows what the
+// window showed at `to` shifted back by `by`.
+struct MovedPixels {
+  Rect to;
+  Point by;
+  friend bool operator==(const MovedPixels&, const MovedPixels&) = default;
+};
+
+// What changed in a window's surface since it was last presented, in device pixels, told two
+// ways. `damage` is every rectangle whose pixels changed. The same pixels are also `moved`
+// (pixels the window already has, each move from the pixels as last presented, no two moves
+// touching) and `fresh` (the rest, after the moves), so a presenter that must send every pixel
+// over a link can copy what the window already holds and send only what is new.
+struct Presentation {
+  std::span<const Rect> damage;
+  std::span<const MovedPixels> moved;
+  std::span<const Rect> fresh;
+};
+
 // What a native window reports. Points are in the window's surface coordinates, device pixels
 // (0, 0 = top-left of the area the library paints, menu bar included).
 class WindowClient {
@@ -99,10 +118,10 @@ class NativeWindow {
   virtual ~NativeWindow() = default;  // destroys the native window and its surface
 
   // The window's pixels, params.size large, CAIRO_FORMAT_RGB24. The library paints it whole
-  // before the first Show and afterwards only where it changed, then calls Present with the
-  // changed rectangles in device pixels.
+  // before the first Show and afterwards only where it changed, then calls Present with what
+  // changed.
   virtual cairo_surface_t* Surface() = 0;
-  virtual void Present(std::span<const Rect> damage) = 0;
+  virtual void Present(const Presentation& changes) = 0;
 
   virtual void Show() = 0;      // map it (de-iconify if needed), raise it and give it the focus
   virtual void Hide() = 0;      // unmap it

@@ -6,6 +6,8 @@
 
 #include "forms/Form.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -214,6 +216,8 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   native_ = app_->GetDisplay().CreateWindow(params, *events_);
   visible_ = true;
   damage_.clear();
+  moved_.clear();
+  fresh_.clear();
   const Rect whole{0, 0, SurfaceSize().width, SurfaceSize().height};
   PaintSurface({&whole, 1});
   native_->Show();
@@ -232,6 +236,8 @@ void Form::Hide() {
   native_.reset();
   client_->DropPaintCaches();
   damage_ = {};  // a hidden form may be kept until exit: it keeps no buffers
+  moved_ = {};
+  fresh_ = {};
   last_presented_ = {};
   pressed_ = nullptr;
   menu_pressed_ = false;
@@ -291,21 +297,82 @@ void Form::InvalidateClient(const Rect& client) {
                 .Intersect({origin.x, origin.y, client_size_.width, client_size_.height}));
 }
 
-void Form::AddDamage(Rect damage) {
-  if (!native_ || damage.Empty()) {
+namespace {
+
+// Overlapping rectangles merge into one, so the list stays short.
+void Merge(std::vector<Rect>& list, Rect rect) {
+  if (rect.Empty()) {
     return;
   }
-  // Overlapping damage merges into one rectangle, so the list stays short.
-  for (std::size_t i = 0; i < damage_.size();) {
-    if (!damage_[i].Intersect(damage).Empty()) {
-      damage = damage.Union(damage_[i]);
-      damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i = 0; i < list.size();) {
+    if (!list[i].Intersect(rect).Empty()) {
+      rect = rect.Union(list[i]);
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       i = 0;
     } else {
       ++i;
     }
   }
-  damage_.push_back(damage);
+  list.push_back(rect);
+}
+
+bool Touches(std::span<const Rect> list, const Rect& rect) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const Rect& r) { return !r.Intersect(rect).Empty(); });
+}
+
+bool Whole(double value) {
+  return value == std::floor(value);
+}
+
+}  // namespace
+
+void Form::AddDamage(Rect damage) {
+  if (!native_ || damage.Empty()) {
+    return;
+  }
+  Merge(damage_, damage);
+  Merge(fresh_, damage);
+}
+
+void Form::ControlMoved(const Control& control, const Rect& before, const Rect& after, Point by) {
+  if (!native_) {
+    return;
+  }
+  const Point origin = ClientOrigin();
+  const Rect from = before.Translated(origin.x, origin.y);
+  const Rect to = after.Translated(origin.x, origin.y);
+  const Rect copied = from.Translated(by.x, by.y).Intersect(to);
+  if (copied.Empty() || !CanMove(control, from, from.Union(to), by)) {
+    AddDamage(from);
+    AddDamage(to);
+    return;
+  }
+  Merge(damage_, from);
+  Merge(damage_, to);
+  moved_.push_back({copied, by});
+  for (const Rect& side : {from, to}) {
+    for (const Rect& part : Subtract(side, copied)) {
+      Merge(fresh_, part);
+    }
+  }
+}
+
+// The window's pixels at `from` must still be the control's as last presented, the move must
+// be a whole number of device pixels (so the control's device pixels only shift), nothing may
+// paint over the control, and no other move of this turn may reach the same pixels.
+bool Form::CanMove(const Control& control, const Rect& from, const Rect& changed, Point by) const {
+  const double scale = app_->GetDisplay().Scale();
+  if (!Whole(by.x * scale) || !Whole(by.y * scale) || Touches(fresh_, from)) {
+    return false;
+  }
+  for (const MovedPixels& move : moved_) {
+    if (!move.to.Union(move.to.Translated(-move.by.x, -move.by.y)).Intersect(changed).Empty()) {
+      return false;
+    }
+  }
+  const Point origin = ClientOrigin();
+  return !paint_walk::PaintedOver(control, changed.Translated(-origin.x, -origin.y));
 }
 
 void Form::PaintPending() {
@@ -314,14 +381,26 @@ void Form::PaintPending() {
   }
   PaintSurface(damage_);
   const double scale = app_->GetDisplay().Scale();
-  std::vector<Rect> device;
-  device.reserve(damage_.size());
-  for (const Rect& rect : damage_) {
-    device.push_back(ToDevice(rect, scale));
+  const auto device = [scale](std::span<const Rect> rects) {
+    std::vector<Rect> out;
+    out.reserve(rects.size());
+    for (const Rect& rect : rects) {
+      out.push_back(ToDevice(rect, scale));
+    }
+    return out;
+  };
+  const std::vector<Rect> damage = device(damage_);
+  const std::vector<Rect> fresh = device(fresh_);
+  std::vector<MovedPixels> moved;
+  moved.reserve(moved_.size());
+  for (const MovedPixels& move : moved_) {
+    moved.push_back({ToDevice(move.to, scale), ToDevice(move.by, scale)});
   }
-  native_->Present(device);
+  native_->Present({damage, moved, fresh});
   last_presented_ = std::move(damage_);
   damage_.clear();
+  moved_.clear();
+  fresh_.clear();
 }
 
 void Form::PaintSurface(std::span<const Rect> damage) {

@@ -128,6 +128,10 @@ class Form : public Owner {
 
   // Records damage in client coordinates; painted at the end of the loop turn.
   void InvalidateClient(const Rect& client);
+  // Records that opaque `control` moved by `by` without other change: what showed of it at
+  // `before` now shows at `after` (client coordinates, each clipped by its ancestors). Where
+  // nothing else changed there, the window is told to move those pixels, not to take them again.
+  void ControlMoved(const Control& control, const Rect& before, const Rect& after, Point by);
 
   // After the layout:
   void RunCreateHandler();
@@ -158,6 +162,7 @@ class Form : public Owner {
   Rect MenuItemRect() const;
   void SetMenuPressed(bool pressed);
   void AddDamage(Rect surface);
+  bool CanMove(const Control& control, const Rect& from, const Rect& changed, Point by) const;
 
   Application* app_ = nullptr;
   Owner* owner_ = nullptr;
@@ -182,7 +187,10 @@ class Form : public Owner {
   std::unique_ptr<NativeWindow> native_;
   std::optional<Point> position_;  // kept while hidden
 
-  std::vector<Rect> damage_;  // surface coordinates
+  // Surface coordinates. Everything to paint; of it, what moved unchanged and what is new.
+  std::vector<Rect> damage_;
+  std::vector<MovedPixels> moved_;
+  std::vector<Rect> fresh_;
   std::vector<Rect> last_presented_;
   Control* pressed_ = nullptr;  // the control a press went down on, until the release
   bool menu_pressed_ = false;

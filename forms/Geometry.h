@@ -3,6 +3,7 @@
 // a rectangle is half-open: it covers x .. x + width - 1 and y .. y + height - 1.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace forms {
@@ -57,6 +58,19 @@ struct Rect {
 
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The parts of `a` outside `b`: the rows above and below `b`, then the parts left and right of
+// it; the unused ones empty.
+inline std::array<Rect, 4> Subtract(const Rect& a, const Rect& b) {
+  const Rect in = a.Intersect(b);
+  if (in.Empty()) {
+    return {a, Rect{}, Rect{}, Rect{}};
+  }
+  return {Rect{a.x, a.y, a.width, in.y - a.y},
+          Rect{a.x, in.Bottom(), a.width, a.Bottom() - in.Bottom()},
+          Rect{a.x, in.y, in.x - a.x, in.height},
+          Rect{in.Right(), in.y, a.Right() - in.Right(), in.height}};
+}
 
 // 0xRRGGBB, opaque.
 struct Color {

@@ -59,6 +59,21 @@ Cover FindCover(const Control& control, const Rect& clip) {
   return {};
 }
 
+bool PaintedOver(const Control& control, const Rect& client) {
+  for (const Control* below = &control; below->Parent(); below = below->Parent()) {
+    bool after = false;
+    bool over = false;
+    InPaintOrder(*below->Parent(), [&](const Control& sibling) {
+      over = over || (after && !sibling.VisibleInClient().Intersect(client).Empty());
+      after = after || &sibling == below;
+    });
+    if (over) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The control and the children below the cover, in the part of the clip beside it; then the
 // cover and the children above it, in the whole clip.
 void PaintInside(Canvas& canvas, const Control& control) {

@@ -35,5 +35,9 @@ struct Cover {
 };
 Cover FindCover(const Control& control, const Rect& clip);
 
+// Whether a showing control painted after `control`, other than its descendants, reaches into
+// `client` (client coordinates): then the pixels there are not `control`'s alone.
+bool PaintedOver(const Control& control, const Rect& client);
+
 }  // namespace paint_walk
 }  // namespace forms

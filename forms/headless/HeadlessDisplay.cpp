@@ -1,6 +1,7 @@
 #include "forms/headless/HeadlessDisplay.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "forms/DisplayError.h"
 
@@ -31,14 +32,83 @@ HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, const WindowSpec& param
 HeadlessWindow::~HeadlessWindow() {
   display_.Remove(this);
   cairo_surface_destroy(surface_);
+  if (shown_ != nullptr) {
+    cairo_surface_destroy(shown_);
+  }
 }
 
-void HeadlessWindow::Present(std::span<const Rect> damage) {
-  last_presented_.assign(damage.begin(), damage.end());
+namespace {
+
+// Paints `area` of `source`, offset by `by`, into the same place of `target`.
+void CopyArea(cairo_surface_t* source, Point by, cairo_surface_t* target, const Rect& area) {
+  cairo_t* cairo = cairo_create(target);
+  cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cairo, area.x, area.y, area.width, area.height);
+  cairo_clip(cairo);
+  cairo_set_source_surface(cairo, source, by.x, by.y);
+  cairo_paint(cairo);
+  cairo_destroy(cairo);
+}
+
+cairo_surface_t* WholeCopy(cairo_surface_t* source) {
+  cairo_surface_flush(source);
+  const int width = cairo_image_surface_get_width(source);
+  const int height = cairo_image_surface_get_height(source);
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  CopyArea(source, {}, copy, {0, 0, width, height});
+  return copy;
+}
+
+}  // namespace
+
+void HeadlessWindow::Present(const Presentation& changes) {
+  last_presented_.assign(changes.damage.begin(), changes.damage.end());
+  last_moved_.assign(changes.moved.begin(), changes.moved.end());
+  last_fresh_.assign(changes.fresh.begin(), changes.fresh.end());
   ++present_count_;
+  if (shown_ == nullptr) {
+    return;
+  }
+  cairo_surface_flush(surface_);
+  for (const MovedPixels& move : changes.moved) {
+    // From a copy of the pixels as they were, as a server's copy within a window reads them.
+    cairo_surface_t* before = WholeCopy(shown_);
+    CopyArea(before, move.by, shown_, move.to);
+    cairo_surface_destroy(before);
+  }
+  for (const Rect& area : changes.fresh) {
+    CopyArea(surface_, {}, shown_, area);
+  }
+  cairo_surface_flush(shown_);
+}
+
+bool HeadlessWindow::ShowsSurface() const {
+  if (shown_ == nullptr) {
+    return false;
+  }
+  cairo_surface_flush(surface_);
+  const int width = cairo_image_surface_get_width(surface_);
+  const int height = cairo_image_surface_get_height(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  for (int y = 0; y < height; ++y) {
+    const auto offset = static_cast<std::ptrdiff_t>(y) * stride;
+    const auto* painted =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_) + offset);
+    const auto* shown =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(shown_) + offset);
+    for (int x = 0; x < width; ++x) {
+      if ((painted[x] & 0xFFFFFFU) != (shown[x] & 0xFFFFFFU)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void HeadlessWindow::Show() {
+  if (display_.keep_shown_ && shown_ == nullptr) {
+    shown_ = WholeCopy(surface_);  // as the Expose of a first mapping paints it all
+  }
   mapped_ = true;
   display_.ToTop(this);
   if (spec_.kind != WindowKind::Popup) {

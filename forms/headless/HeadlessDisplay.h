@@ -36,7 +36,7 @@ class HeadlessWindow final : public NativeWindow {
   ~HeadlessWindow() override;
 
   cairo_surface_t* Surface() override { return surface_; }
-  void Present(std::span<const Rect> damage) override;
+  void Present(const Presentation& changes) override;
   void Show() override;
   void Hide() override;
   void Raise() override;
@@ -49,19 +49,30 @@ class HeadlessWindow final : public NativeWindow {
   bool Mapped() const { return mapped_; }
   Cursor GetCursor() const { return cursor_; }
   std::span<const Rect> LastPresented() const { return last_presented_; }
+  // The same presentation as moves and fresh pixels.
+  std::span<const MovedPixels> LastMoved() const { return last_moved_; }
+  std::span<const Rect> LastFresh() const { return last_fresh_; }
   int PresentCount() const { return present_count_; }
   Color PixelAt(Point surface) const;  // device pixels; black outside the surface
   bool SavePng(const std::string& path) const;
+  // With HeadlessDisplay::SetKeepShown: what a window that is only sent the moves and the
+  // fresh pixels of each presentation shows (all of the surface when it was first shown);
+  // none otherwise, or before the first showing.
+  cairo_surface_t* Shown() const { return shown_; }
+  bool ShowsSurface() const;  // the shown copy has the surface's pixels, every one
 
  private:
   HeadlessDisplay& display_;
   WindowSpec spec_;
   WindowClient& client_;
   cairo_surface_t* surface_;
+  cairo_surface_t* shown_ = nullptr;
   Point position_;
   bool mapped_ = false;
   Cursor cursor_ = Cursor::Arrow;
   std::vector<Rect> last_presented_;
+  std::vector<MovedPixels> last_moved_;
+  std::vector<Rect> last_fresh_;
   int present_count_ = 0;
 };
 
@@ -89,6 +100,8 @@ class HeadlessDisplay final : public Display {
   void SetIdleLimit(Millis ms) { idle_limit_ = ms; }  // default: 10 minutes of virtual time
   // Every wait for a deadline ends `ms` after it, as a poll on a loaded machine wakes late.
   void SetLateWakeUps(Millis ms) { late_wake_ups_ = ms; }
+  // Windows keep what a presenter over a link would show (HeadlessWindow::Shown).
+  void SetKeepShown(bool on) { keep_shown_ = on; }
 
   // ---- What the display knows
   const std::string& AppTitle() const { return app_title_; }
@@ -112,6 +125,7 @@ class HeadlessDisplay final : public Display {
   Millis last_step_at_ = 0;
   Millis idle_limit_ = Millis{10} * 60 * 1000;
   Millis late_wake_ups_ = 0;
+  bool keep_shown_ = false;
   std::string app_title_;
   const IconImage* app_icon_ = nullptr;
   std::vector<HeadlessWindow*> stack_;

@@ -84,6 +84,9 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
                           &attributes);
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XSetGraphicsExposures(display_, gc_, False);
+  if (!image_.Shared()) {
+    backing_ = std::make_unique<X11Backing>(display_, window_, connection.Depth(), image_, size_);
+  }
   connection_.Register(window_, *this);
   SetProperties(params);
   if (kind_ == WindowKind::Normal && connection_.Startup() != nullptr) {
@@ -93,6 +96,7 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
 
 X11Window::~X11Window() {
   connection_.Unregister(window_);
+  backing_.reset();
   XFreeGC(display_, gc_);
   XDestroyWindow(display_, window_);
   XFlush(display_);
@@ -345,13 +349,21 @@ Point X11Window::Position() const {
   return at;
 }
 
-void X11Window::Present(std::span<const Rect> damage) {
+void X11Window::Present(const Presentation& changes) {
+  if (backing_) {
+    cairo_surface_flush(image_.Surface());
+    backing_->Update(changes);
+  }
   if (!mapped_) {
     return;  // the Expose that follows the mapping paints it all
   }
   cairo_surface_flush(image_.Surface());
-  for (const Rect& area : damage) {
-    image_.Put(window_, gc_, area);
+  for (const Rect& area : changes.damage) {
+    if (backing_) {
+      backing_->CopyToWindow(area);
+    } else {
+      image_.Put(window_, gc_, area);
+    }
   }
   FinishCopies();
 }
@@ -413,7 +425,11 @@ void X11Window::HandleEvent(const XEvent& event) {
     case Expose: {
       const XExposeEvent& expose = event.xexpose;
       cairo_surface_flush(image_.Surface());
-      image_.Put(window_, gc_, {expose.x, expose.y, expose.width, expose.height});
+      if (backing_) {
+        backing_->CopyToWindow({expose.x, expose.y, expose.width, expose.height});
+      } else {
+        image_.Put(window_, gc_, {expose.x, expose.y, expose.width, expose.height});
+      }
       FillBeyondImage({expose.x, expose.y, expose.width, expose.height});
       if (expose.count == 0) {
         FinishCopies();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "forms/Display.h"
+#include "forms/x11/X11Backing.h"
 #include "forms/x11/X11Icon.h"
 #include "forms/x11/X11Image.h"
 
@@ -26,7 +27,7 @@ class X11Window final : public NativeWindow {
   X11Window& operator=(const X11Window&) = delete;
 
   cairo_surface_t* Surface() override { return image_.Surface(); }
-  void Present(std::span<const Rect> damage) override;
+  void Present(const Presentation& changes) override;
   void Show() override;
   void Hide() override;
   void Raise() override;
@@ -74,6 +75,7 @@ class X11Window final : public NativeWindow {
   std::unique_ptr<X11Icon> icon_;
   ::Window window_ = 0;
   GC gc_ = nullptr;
+  std::unique_ptr<X11Backing> backing_;  // without shared memory: the pixels on the server
   Cursor cursor_ = Cursor::Arrow;
   bool placed_ = false;
   bool mapped_ = false;

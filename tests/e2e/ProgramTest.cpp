@@ -26,6 +26,7 @@
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
+#include "tests/e2e/TitleRenders.h"
 #include "tests/e2e/support/FontConfig.h"
 #include "tests/e2e/support/Image.h"
 #include "tests/e2e/support/Poll.h"
@@ -42,7 +43,7 @@ using forms::Rect;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr char kTitle[] = "Тест по глаголам русского языка";
+constexpr const char* kTitle = e2e::kProgramTitle;
 constexpr forms::Size kTitleScreen = screens::WindowSize<TForm1>();
 constexpr Rect kPurposeBox = screens::InClient<TForm1>("Panel2");  // where the purpose text scrolls
 constexpr forms::Millis kFadeIn = 2500;
@@ -53,43 +54,16 @@ std::string OutputPath(const std::string& name) {
   return std::string(E2E_OUTPUT_DIR "/") + name + ".png";
 }
 
+std::vector<Image> HeadlessTitleScreens(const std::string& name) {
+  return e2e::HeadlessTitleScreens(OutputPath(name));
+}
+
 // The program on a server of its own, optionally under a window manager.
 struct ProgramSession : e2e::Session {
   explicit ProgramSession(std::optional<WindowManager::Kind> manager = std::nullopt,
                           e2e::Fonts fonts = e2e::Fonts::System)
       : Session({VERB_QUIZ_PATH}, {e2e::FontConfigEntry(fonts, E2E_OUTPUT_DIR)}, manager) {}
 };
-
-// The title screen as the program shows it once the fade-in is over, rendered headless: one
-// picture per tick of the scrolling purpose text, over more than one round of it, since the
-// phase of the text on screen depends on when the screenshot is taken.
-std::vector<Image> HeadlessTitleScreens(const std::string& name) {
-  constexpr int kTicks = 60;  // a round is (box height + text height) / step, about 45 ticks
-  forms::HeadlessDisplay display;
-  forms::Application app(display);
-  forms::Driver driver(display, app);
-  app.SetTitle(kTitle);
-  app.SetPictureSource(&assets::Find);
-  forms::Create<TForm1>(app, &Form1);
-  forms::Create<TForm3>(app, &Form3);
-  forms::Create<TForm4>(app, &Form4);
-  const std::string path = OutputPath(name);
-  std::vector<Image> frames;
-  Form1->Show();
-  driver.Advance(kFadeIn + 60);
-  for (int tick = 0; tick < kTicks; ++tick) {
-    driver.Then([&] {
-      driver.SavePng(*Form1, path);
-      frames.push_back(Image::ReadPng(path));
-    });
-    driver.Advance(ScrollingCaption::kInterval);
-  }
-  driver.RunScript();
-  Form1 = nullptr;
-  Form3 = nullptr;
-  Form4 = nullptr;
-  return frames;
-}
 
 // The sides of the square pictures in a _NET_WM_ICON value, in order; a size that is not
 // square or runs past the end gives -1 and stops the list.

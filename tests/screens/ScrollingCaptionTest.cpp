@@ -96,4 +96,40 @@ TEST_F(CaptionCycles, ResultCaptionMovesWhileHiddenThenCyclesAfterItsRestart) {
   EXPECT_EQ(Form3->Label2->Text(), "");
 }
 
+// Each tick of either caption reaches its window as a move of the caption's pixels and at most
+// one strip of five rows (the one it uncovers or the one that enters the box), whatever the
+// caption shows; a window sent only that shows exactly the surface's pixels.
+TEST_F(CaptionCycles, EachTickIsSentAsAMoveAndOneStrip) {
+  display_.SetKeepShown(true);
+  int ticks = 0;
+  const auto check_ticks = [&](forms::Form& form, const forms::Control& caption, int count) {
+    for (int i = 0; i < count; ++i) {
+      driver_.Advance(ScrollingCaption::kInterval);
+      driver_.Then([&form, &caption, &ticks] {
+        auto* window = dynamic_cast<forms::HeadlessWindow*>(form.Window());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->ShowsSurface()) << "caption at " << caption.Top();
+        long fresh = 0;
+        for (const forms::Rect& r : window->LastFresh()) {
+          fresh += long{r.width} * r.height;
+        }
+        EXPECT_LE(fresh, long{caption.Width()} * ScrollingCaption::kStep)
+            << "caption at " << caption.Top();
+        ++ticks;
+      });
+    }
+  };
+  Start();
+  WaitForStartLink();
+  check_ticks(*Form1, *Form1->Label3, 45);
+  ClickStartLink();
+  check_ticks(*Form3, *Form3->Label2, 45);
+  ClickStartButton();
+  AnswerAllUnanswered();
+  check_ticks(*Form3, *Form3->Label2, 45);  // now with the result text
+  Run();
+  EXPECT_EQ(ticks, 3 * 45);
+  EXPECT_NE(Form3->Label2->Text(), "");
+}
+
 }  // namespace

@@ -179,7 +179,7 @@ class Probe {
     ++bar_step_;
     PaintBar();
     const Rect damage[] = {probe::kMovingStrip};
-    main_->Native().Present(damage);
+    main_->Native().Present({damage, {}, damage});
     ReadCommands();
   }
 

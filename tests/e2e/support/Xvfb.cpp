@@ -37,7 +37,7 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-Xvfb::Xvfb(int depth, int width, int height) {
+Xvfb::Xvfb(int depth, int width, int height, bool tcp) {
   std::array<int, 2> ready{};
   if (pipe(ready.data()) != 0) {
     throw std::runtime_error("pipe failed");
@@ -47,7 +47,7 @@ Xvfb::Xvfb(int depth, int width, int height) {
   server_ = std::make_unique<Process>(std::vector<std::string>{
       "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
       std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
-      "-nolisten", "tcp", "-noreset"});
+      tcp ? "-listen" : "-nolisten", "tcp", "-noreset"});
   close(ready[1]);
   const std::string number = ReadDisplayNumber(ready[0]);
   close(ready[0]);
