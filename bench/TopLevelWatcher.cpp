@@ -103,6 +103,11 @@ bool TopLevelWatcher::WaitUntilPainted(const TopLevel& top_level, forms::Rect pr
   return true;
 }
 
+e2e::Image TopLevelWatcher::Shot(const TopLevel& top_level) {
+  const forms::Rect client = x_.ClientRect(top_level.window);
+  return x_.Screenshot({client.x, client.y, top_level.width, top_level.height});
+}
+
 void TopLevelWatcher::Click(const TopLevel& top_level, int x, int y) {
   const forms::Rect client = x_.ClientRect(top_level.window);
   x_.Click(client.x + x, client.y + y);

@@ -42,6 +42,9 @@ class TopLevelWatcher {
                         Deadline deadline);
   int CountColoured(const TopLevel& top_level, forms::Rect probe);
 
+  // What the screen shows where the window is (whatever lies on top of it); empty when gone.
+  e2e::Image Shot(const TopLevel& top_level);
+
   // Moves the pointer to (x, y) of the window and clicks the first button.
   void Click(const TopLevel& top_level, int x, int y);
 

@@ -10,6 +10,11 @@
 //   bench_watch click --at W,H,X,Y [--timeout S]
 //       click at client point (X, Y) of the mapped screen whose client area is W × H (a menu
 //       bar, if any, is the window's extra height above the client area)
+//   bench_watch settle --at W,H,X,Y --screen W,H [--ignore X,Y,W,H] [--quiet S] [--timeout S]
+//       click as `click` does, then watch the top-most screen whose client area is W × H (the
+//       same or another) until it has looked the same for S seconds (default 10), the area
+//       --ignore of it (window coordinates: a scrolling box) left out; print the milliseconds
+//       from the click to the first look of that final one
 //   bench_watch attempts --pid P --start W,H,X,Y --ok W,H,X,Y --counts N1,N2,...
 //       from the instructions screen, run attempts (start, then ten clicks on the answer
 //       button) and print "ATTEMPTS RSS_KIB" for process P after each count
@@ -218,6 +223,61 @@ int Click(const Arguments& arguments) {
   return 0;
 }
 
+// A look at a screen with the area that keeps moving blanked out.
+e2e::Image Look(TopLevelWatcher& watcher, const TopLevel& screen, forms::Rect ignore) {
+  e2e::Image shot = watcher.Shot(screen);
+  for (int y = ignore.y; y < ignore.Bottom(); ++y) {
+    for (int x = ignore.x; x < ignore.Right(); ++x) {
+      shot.SetPixel(x, y, 0);
+    }
+  }
+  return shot;
+}
+
+int Settle(const Arguments& arguments) {
+  const ScreenPoint point = ParseScreenPoint(Required(arguments, "--at"));
+  const std::vector<int> size = Numbers(Required(arguments, "--screen"));
+  if (size.size() != 2) {
+    throw UsageError("--screen takes W,H");
+  }
+  const auto found = arguments.options.find("--ignore");
+  const forms::Rect ignore =
+      found == arguments.options.end() ? forms::Rect{} : ParseArea(found->second);
+  const auto quiet_found = arguments.options.find("--quiet");
+  const std::chrono::duration<double> quiet(
+      quiet_found == arguments.options.end() ? 10.0 : std::stod(quiet_found->second));
+  TopLevelWatcher watcher;
+  const Deadline deadline = After(arguments, 120);
+  if (!ClickOn(watcher, point, deadline)) {
+    std::fprintf(stderr, "bench_watch: no %dx%d screen to click on\n", point.client_width,
+                 point.client_height);
+    return 1;
+  }
+  const auto clicked = Clock::now();
+  const ScreenPoint target{size[0], size[1], 0, 0};
+  e2e::Image last;
+  std::optional<Clock::time_point> same_since;
+  while (Clock::now() < deadline) {
+    const auto screen =
+        watcher.WaitForMapped([&](const TopLevel& t) { return target.IsOn(t); }, Clock::now());
+    if (screen) {
+      const auto now = Clock::now();
+      e2e::Image look = Look(watcher, *screen, ignore);
+      if (!same_since || e2e::Image::CountDifferences(look, last) != 0) {
+        same_since = now;
+        last = std::move(look);
+      } else if (now - *same_since >= quiet) {
+        const std::chrono::duration<double, std::milli> taken = *same_since - clicked;
+        std::printf("%.0f\n", taken.count());
+        return 0;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::fprintf(stderr, "bench_watch: the %dx%d screen did not settle in time\n", size[0], size[1]);
+  return 1;
+}
+
 // One attempt: the start button opens a question screen, ten answers close it. Input that
 // reaches a screen in the instant it is still disabled may be dropped, so each step is
 // retried a few times before the attempt counts as failed.
@@ -299,6 +359,9 @@ int main(int argc, char** argv) {
     }
     if (verb == "click") {
       return Click(arguments);
+    }
+    if (verb == "settle") {
+      return Settle(arguments);
     }
     if (verb == "attempts") {
       return Attempts(arguments);

@@ -4,36 +4,36 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "forms/x11/X11Image.h"
 
 namespace forms {
 namespace {
 
-const std::uint32_t* Row(cairo_surface_t* surface, int y) {
-  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                static_cast<std::ptrdiff_t>(y) *
-                                                    cairo_image_surface_get_stride(surface));
-}
+// Pixels are sent in bands of rows, each cut into cells: a cell of one colour is filled (a
+// fill is a few bytes, a pixel four), neighbouring cells of the same colour or of several
+// colours going together into one request.
+constexpr int kBandHeight = 8;
+constexpr int kCellWidth = 32;
 
-// One row of an area: the colour of its first pixel, and the columns from the first to the
-// last pixel of another colour (none when the whole row has the one colour).
-struct RowSpan {
-  std::uint32_t colour = 0;
-  int left = 0;
-  int right = 0;  // past the last
-};
-
-RowSpan Scan(cairo_surface_t* surface, Rect area, int y) {
-  const std::uint32_t* row = Row(surface, y);
-  RowSpan span{row[area.x] & 0xFFFFFFU, area.Right(), area.x};
-  for (int x = area.x; x < area.Right(); ++x) {
-    if ((row[x] & 0xFFFFFFU) != span.colour) {
-      span.left = std::min(span.left, x);
-      span.right = x + 1;
+// The colour of every pixel of `cell`, when they have one.
+std::optional<std::uint32_t> CellColour(cairo_surface_t* surface, Rect cell) {
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const auto row = [&](int y) {
+    return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+  };
+  const std::uint32_t colour = row(cell.y)[cell.x] & 0xFFFFFFU;
+  for (int y = cell.y; y < cell.Bottom(); ++y) {
+    const std::uint32_t* pixels = row(y);
+    for (int x = cell.x; x < cell.Right(); ++x) {
+      if ((pixels[x] & 0xFFFFFFU) != colour) {
+        return std::nullopt;
+      }
     }
   }
-  return span;
+  return colour;
 }
 
 }  // namespace
@@ -82,42 +82,43 @@ void X11Backing::CopyToWindow(Rect area) {
   }
 }
 
-// Rows whose first pixels have one colour go together: the run is filled with that colour
-// (a fill is a few bytes, a pixel four) and only the columns where some row of it has another
-// colour are sent as an image. Text on a plain background thus sends the text's extent.
 void X11Backing::Send(Rect area) const {
   const Rect clipped = area.Intersect({0, 0, size_.width, size_.height});
   cairo_surface_t* surface = image_.Surface();
-  Rect run{clipped.x, clipped.y, clipped.width, 0};
-  RowSpan extent;
-  const auto finish_run = [&] {
-    if (run.height == 0) {
+  std::optional<std::uint32_t> foreground;
+  const auto send = [&](Rect span, std::optional<std::uint32_t> colour) {
+    if (!colour) {
+      image_.Put(pixmap_, gc_, span);
       return;
     }
-    const std::uint32_t rgb = extent.colour;
-    XSetForeground(
-        display_, gc_,
-        image_.Pixel({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                      static_cast<std::uint8_t>(rgb)}));
-    XFillRectangle(display_, pixmap_, gc_, run.x, run.y, static_cast<unsigned>(run.width),
-                   static_cast<unsigned>(run.height));
-    if (extent.right > extent.left) {
-      image_.Put(pixmap_, gc_, {extent.left, run.y, extent.right - extent.left, run.height});
+    if (colour != foreground) {
+      foreground = colour;
+      XSetForeground(display_, gc_,
+                     image_.Pixel({static_cast<std::uint8_t>(*colour >> 16),
+                                   static_cast<std::uint8_t>(*colour >> 8),
+                                   static_cast<std::uint8_t>(*colour)}));
     }
+    XFillRectangle(display_, pixmap_, gc_, span.x, span.y, static_cast<unsigned>(span.width),
+                   static_cast<unsigned>(span.height));
   };
-  for (int y = clipped.y; y < clipped.Bottom(); ++y) {
-    const RowSpan span = Scan(surface, clipped, y);
-    if (run.height > 0 && span.colour == extent.colour) {
-      extent.left = std::min(extent.left, span.left);
-      extent.right = std::max(extent.right, span.right);
-      ++run.height;
-      continue;
+  for (int y = clipped.y; y < clipped.Bottom(); y += kBandHeight) {
+    const int height = std::min(kBandHeight, clipped.Bottom() - y);
+    Rect span{clipped.x, y, 0, height};
+    std::optional<std::uint32_t> span_colour;
+    for (int x = clipped.x; x < clipped.Right(); x += kCellWidth) {
+      const Rect cell{x, y, std::min(kCellWidth, clipped.Right() - x), height};
+      const std::optional<std::uint32_t> colour = CellColour(surface, cell);
+      if (span.width > 0 && colour != span_colour) {
+        send(span, span_colour);
+        span = {x, y, 0, height};
+      }
+      span_colour = colour;
+      span.width += cell.width;
     }
-    finish_run();
-    run = {clipped.x, y, clipped.width, 1};
-    extent = span;
+    if (span.width > 0) {
+      send(span, span_colour);
+    }
   }
-  finish_run();
 }
 
 }  // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 // A window's pixels kept on the server, for windows whose pixels travel over a link (no shared
-// memory: a remote display). Pixels that moved unchanged are copied within the pixmap, rows of
+// memory: a remote display). Pixels that moved unchanged are copied within the pixmap, parts of
 // one colour are filled, only the rest is sent; the window is then copied from the pixmap, and
 // an Expose is answered from it without sending anything.
 
