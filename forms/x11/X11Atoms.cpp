@@ -7,8 +7,9 @@ namespace forms {
 
 X11Atoms X11Atoms::Intern(::Display* display) {
   using Member = Atom X11Atoms::*;
-  static constexpr std::array<std::pair<const char*, Member>, 26> kNames = {{
+  static constexpr std::array<std::pair<const char*, Member>, 27> kNames = {{
       {"UTF8_STRING", &X11Atoms::utf8_string},
+      {"COMPOUND_TEXT", &X11Atoms::compound_text},
       {"WM_PROTOCOLS", &X11Atoms::wm_protocols},
       {"WM_DELETE_WINDOW", &X11Atoms::wm_delete_window},
       {"WM_STATE", &X11Atoms::wm_state},

@@ -7,6 +7,7 @@ namespace forms {
 
 struct X11Atoms {
   Atom utf8_string = 0;
+  Atom compound_text = 0;
   Atom wm_protocols = 0;
   Atom wm_delete_window = 0;
   Atom wm_state = 0;

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "forms/DeviceScale.h"
+#include "forms/x11/X11TextProperty.h"
 
 namespace forms {
 namespace {
@@ -390,16 +391,15 @@ void X11Connection::SetUtf8(::Window window, Atom property, std::string_view tex
 
 void X11Connection::SetText(::Window window, Atom property, std::string_view text) const {
   // STRING when the text is Latin-1, else COMPOUND_TEXT, as old window managers expect;
-  // UTF8_STRING if even that conversion fails.
-  std::string copy(text);
-  char* list[] = {copy.data()};
-  XTextProperty value{};
-  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &value) == Success) {
-    XSetTextProperty(display_, window, &value, property);
-    XFree(value.value);
-  } else {
+  // UTF8_STRING for a text neither can carry.
+  const std::optional<X11TextProperty> value = EncodeTextProperty(text);
+  if (!value) {
     SetUtf8(window, property, text);
+    return;
   }
+  XChangeProperty(display_, window, property, value->compound ? atoms_.compound_text : XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(value->bytes.data()),
+                  static_cast<int>(value->bytes.size()));
 }
 
 std::vector<long> X11Connection::ReadLongs(::Window window, Atom property, Atom type) const {

@@ -17,6 +17,7 @@
 
 #include "forms/Clock.h"
 #include "forms/x11/X11Display.h"
+#include "forms/x11/X11TextProperty.h"
 #include "tests/e2e/probe/ProbePattern.h"
 #include "tests/e2e/support/Poll.h"
 #include "tests/e2e/support/Process.h"
@@ -138,6 +139,49 @@ TEST_F(BareServer, FormWindowPropertiesForWindowManagers) {
   EXPECT_EQ(size->max_height, probe::kWindowSize.height);
   EXPECT_TRUE(size->flags & USPosition);
   EXPECT_EQ(size->win_gravity, CenterGravity);
+}
+
+// The ICCCM names are made without Xlib's locale database; Xlib reads them back as they were
+// meant, and what neither STRING nor COMPOUND_TEXT can carry is left to UTF8_STRING.
+TEST_F(BareServer, TextPropertiesReadBackAsTheirUtf8) {
+  struct Case {
+    std::string_view utf8;
+    std::optional<forms::X11TextProperty> encoded;
+  };
+  const Case cases[] = {
+      {"Plain ASCII\tand a tab", forms::X11TextProperty{false, "Plain ASCII\tand a tab"}},
+      {"café", forms::X11TextProperty{false, "caf\xe9"}},
+      {"Тест", forms::X11TextProperty{true, "\x1b-L\xc2\xd5\xe1\xe2"}},
+      {"Ёж № 5 é ё", forms::X11TextProperty{true, "\x1b-L\xa1\xd6 \xf0 5 \x1b-A\xe9 \x1b-L\xf1"}},
+      {"", forms::X11TextProperty{false, ""}},
+      {"日本", std::nullopt},          // in neither half
+      {"bell\a", std::nullopt},        // a control character
+      {"\xd0", std::nullopt},          // cut short
+      {"\xc0\xae", std::nullopt},      // overlong
+      {"\xed\xa0\x80", std::nullopt},  // a surrogate
+  };
+  ::Display* display = X().Handle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    const std::optional<forms::X11TextProperty> encoded = forms::EncodeTextProperty(c.utf8);
+    ASSERT_EQ(encoded.has_value(), c.encoded.has_value());
+    if (!encoded) {
+      continue;
+    }
+    EXPECT_EQ(encoded->compound, c.encoded->compound);
+    EXPECT_EQ(encoded->bytes, c.encoded->bytes);
+    XTextProperty property{
+        reinterpret_cast<unsigned char*>(const_cast<char*>(encoded->bytes.data())),
+        XInternAtom(display, encoded->compound ? "COMPOUND_TEXT" : "STRING", False), 8,
+        encoded->bytes.size()};
+    char** list = nullptr;
+    int count = 0;
+    ASSERT_GE(Xutf8TextPropertyToTextList(display, &property, &list, &count), Success);
+    EXPECT_EQ(count > 0 ? std::string(list[0]) : std::string(), c.utf8);
+    if (list != nullptr) {
+      XFreeStringList(list);
+    }
+  }
 }
 
 TEST_F(BareServer, EveryWindowPointsAtAnUnmappedLeaderNamedAfterTheApplication) {
