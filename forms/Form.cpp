@@ -16,6 +16,7 @@
 #include "forms/Canvas.h"
 #include "forms/Colors.h"
 #include "forms/DeviceScale.h"
+#include "forms/Image.h"
 #include "forms/PaintWalk.h"
 #include "forms/Style.h"
 
@@ -24,6 +25,21 @@ namespace forms {
 // ---- The client area and events
 
 namespace {
+
+// The pictures a form shows, decoded and scaled before its first paint lays out any text:
+// they need no fonts, and the first text waits for the font configuration, which may still
+// be being read on a thread of its own (StartFontSetUp), so the pictures are done meanwhile.
+void PreparePictures(const Control& control, double scale) {
+  if (!control.Visible()) {
+    return;
+  }
+  if (control.GetKind() == Kind::Image) {
+    static_cast<const Image&>(control).Prepare(scale);
+  }
+  for (const auto& child : control.Children()) {
+    PreparePictures(*child, scale);
+  }
+}
 
 class ClientArea final : public Control {
  public:
@@ -219,6 +235,7 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   moved_.clear();
   fresh_.clear();
   const Rect whole{0, 0, SurfaceSize().width, SurfaceSize().height};
+  PreparePictures(*client_, app_->GetDisplay().Scale());
   PaintSurface({&whole, 1});
   native_->Show();
   app_->FormShown(*this);

@@ -30,4 +30,11 @@ void Image::Paint(Canvas& canvas) const {
       {0, 0});
 }
 
+void Image::Prepare(double scale) const {
+  Form* form = GetForm();
+  if (form && picture_size_ != 0) {
+    form->App().Pictures().Drawn(Picture(), {Width(), Height()}, turned_, scale);
+  }
+}
+
 }  // namespace forms

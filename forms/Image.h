@@ -24,6 +24,8 @@ class Image : public Control {
   void SetTurned(bool turned);
 
   void Paint(Canvas& canvas) const override;
+  // Decodes and scales the picture as a paint at `scale` would, ahead of that paint.
+  void Prepare(double scale) const;
 
   // A layout node's picture fields (Layout.h).
   template <class N>
