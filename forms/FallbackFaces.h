@@ -5,8 +5,9 @@
 // and a family the desktop really has under a layout's own name, still come first.
 //
 // They join the one font configuration of the process, the one pango reads on its own thread
-// (StartFontSetUp, TextLayout.h): the first text laid out waits for that reading and then adds
-// them, so no other thread ever loads the configuration a second time.
+// (StartFontSetUp, TextLayout.h), once that reading has ended, so no other thread ever loads
+// the configuration a second time; and only when a layout's fallback list first needs them,
+// because the desktop lacks the families before them in the list.
 
 #include <span>
 
@@ -14,12 +15,12 @@ using FcConfig = struct _FcConfig;  // NOLINT(bugprone-reserved-identifier): fon
 
 namespace forms {
 
-// TrueType files in memory for the whole run, added before the first text is laid out (at
-// once if one already was).
+// TrueType files in memory for the whole run, added when first needed (at once if they
+// already were).
 void ProvideFallbackFaces(std::span<const std::span<const unsigned char>> faces);
 
 // Adds the faces provided so far, and any provided later, to `config`: the font set-up calls
-// it once the configuration is read. Returns how many were added now.
+// it once, when a fallback list first needs them. Returns how many were added now.
 int AddFallbackFaces(FcConfig* config);
 
 }  // namespace forms

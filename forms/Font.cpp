@@ -13,4 +13,8 @@ std::string FontFamilies(std::string_view family) {
   return list + ",sans";
 }
 
+bool IsOwnFace(std::string_view family) {
+  return family.starts_with("VerbQuiz ");
+}
+
 }  // namespace forms

@@ -37,4 +37,7 @@ inline constexpr Font kDefaultFont{};
 // any other -> "<family>,sans".
 std::string FontFamilies(std::string_view family);
 
+// True for the family names of the program's own copies in those lists.
+bool IsOwnFace(std::string_view family);
+
 }  // namespace forms

@@ -5,6 +5,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,22 +14,87 @@
 namespace forms {
 namespace {
 
-// Once per process, before the first text is laid out: waits for the font configuration that
-// pango's font map reads on a thread of its own (StartFontSetUp started it, or this call does)
-// and adds the program's own faces to it. Asking fontconfig for its configuration here before
-// that reading had ended would make fontconfig load it a second time, on this thread.
-void FinishFontSetUp() {
-  static const bool finished = [] {
+// ---- The font set-up, once per process, as fontconfig's configuration is
+
+struct FontSetUp {
+  FcConfig* config = nullptr;  // the configuration pango's font map uses, once read
+  bool faces_added = false;    // the program's own faces (FallbackFaces.h) are in it
+  bool layouts_made = false;   // pango may have listed its fonts: an addition is told to it
+};
+
+// The set-up, its configuration read: the first call waits for the reading that pango's font
+// map does on a thread of its own (StartFontSetUp started it, or this call does). Asking
+// fontconfig for its configuration before that reading has ended would make fontconfig load
+// it a second time, on this thread.
+FontSetUp& ReadySetUp() {
+  static FontSetUp set_up = [] {
+    FontSetUp ready;
     PangoFontMap* font_map = pango_cairo_font_map_get_default();
-    FcConfig* config = nullptr;
     if (PANGO_IS_FC_FONT_MAP(font_map)) {
       // Waits for the reading; null while the font map uses fontconfig's current one.
-      config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(font_map));
+      ready.config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(font_map));
     }
-    AddFallbackFaces(config != nullptr ? config : FcConfigGetCurrent());
-    return true;
+    if (ready.config == nullptr) {
+      ready.config = FcConfigGetCurrent();
+    }
+    return ready;
   }();
-  (void)finished;
+  return set_up;
+}
+
+void AddOwnFaces(FontSetUp& set_up) {
+  if (set_up.faces_added) {
+    return;
+  }
+  set_up.faces_added = true;
+  PangoFontMap* font_map = pango_cairo_font_map_get_default();
+  if (AddFallbackFaces(set_up.config) > 0 && set_up.layouts_made &&
+      PANGO_IS_FC_FONT_MAP(font_map)) {
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(font_map));
+  }
+}
+
+// The family fontconfig picks from a fallback list ("a,b,c"), if any.
+std::optional<std::string> Pick(FcConfig* config, const std::string& list) {
+  FcPattern* pattern = FcPatternCreate();
+  for (std::size_t begin = 0; begin < list.size();) {
+    const std::size_t end = std::min(list.find(',', begin), list.size());
+    const std::string name = list.substr(begin, end - begin);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    begin = end + 1;
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  std::optional<std::string> picked;
+  FcChar8* family = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+    picked = reinterpret_cast<const char*>(family);
+  }
+  if (match != nullptr) {
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return picked;
+}
+
+// True when `picked` is a family the list names before the program's own faces: fontconfig
+// ranks a family by its place in the list first, so those faces would not change the pick.
+bool PickedBeforeOwnFaces(const std::string& list, const std::optional<std::string>& picked) {
+  for (std::size_t begin = 0; picked && begin < list.size();) {
+    const std::size_t end = std::min(list.find(',', begin), list.size());
+    const std::string name = list.substr(begin, end - begin);
+    if (IsOwnFace(name)) {
+      return false;
+    }
+    if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name.c_str()),
+                           reinterpret_cast<const FcChar8*>(picked->c_str())) == 0) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
 }
 
 struct DescriptionDeleter {
@@ -41,34 +107,18 @@ using DescriptionPtr = std::unique_ptr<PangoFontDescription, DescriptionDeleter>
 // two short threads to match and sort it, for every family and size it is given, and then one
 // more for the family it resolved to when it measures the font. Given the picked family, it
 // makes one per size, shared with the measuring. The same font file, so the same pixels.
+//
+// The program's own faces are added only when a list first needs them (reading them takes a
+// millisecond of the start-up): on a desktop with the families they copy, never.
 std::string FamilyToUse(std::string_view family) {
-  FinishFontSetUp();
-  std::string list = FontFamilies(family);
-  PangoFontMap* font_map = pango_cairo_font_map_get_default();
-  if (!PANGO_IS_FC_FONT_MAP(font_map)) {
-    return list;
+  FontSetUp& set_up = ReadySetUp();
+  const std::string list = FontFamilies(family);
+  std::optional<std::string> picked = Pick(set_up.config, list);
+  if (!set_up.faces_added && !PickedBeforeOwnFaces(list, picked)) {
+    AddOwnFaces(set_up);
+    picked = Pick(set_up.config, list);
   }
-  FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(font_map));
-  FcPattern* pattern = FcPatternCreate();
-  for (std::size_t begin = 0; begin < list.size();) {
-    const std::size_t end = std::min(list.find(',', begin), list.size());
-    const std::string name = list.substr(begin, end - begin);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    begin = end + 1;
-  }
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  FcChar8* picked = nullptr;
-  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &picked) == FcResultMatch) {
-    list = reinterpret_cast<const char*>(picked);
-  }
-  if (match != nullptr) {
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return list;
+  return picked.value_or(list);
 }
 
 // The answers of FamilyToUse, which hold for the program's life: the font configuration is
@@ -110,7 +160,6 @@ void FixFontOptions(PangoContext* context) {
 // Layouts are made on a 1 x 1 image surface: its font options (which an image surface of any
 // size shares) and its plain transformation are those of every surface the library paints.
 PangoLayout* NewLayout() {
-  FinishFontSetUp();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
   cairo_t* cairo = cairo_create(surface);
   PangoLayout* layout = pango_cairo_create_layout(cairo);
@@ -143,6 +192,7 @@ bool TextLayout::Set(std::string_view text, const Font& font, int wrap_width, Al
   layout_.reset(NewLayout());
   PangoLayout* layout = layout_.get();
   const DescriptionPtr description = Describe(font);
+  ReadySetUp().layouts_made = true;  // pango lists the fonts when it first measures
   pango_layout_set_font_description(layout, description.get());
   if (font.underline) {
     PangoAttrList* attributes = pango_attr_list_new();

@@ -342,7 +342,7 @@ TEST_P(TitleScreenOnScreen, EqualsItsHeadlessRender) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TitleScreenOnScreen,
                          testing::Values(e2e::Fonts::System, e2e::Fonts::DejaVuOnly,
-                                         e2e::Fonts::NoFont),
+                                         e2e::Fonts::NoFont, e2e::Fonts::SansOnly),
                          [](const testing::TestParamInfo<e2e::Fonts>& param) {
                            return std::string(e2e::FontsName(param.param));
                          });

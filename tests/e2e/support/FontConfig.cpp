@@ -18,6 +18,8 @@ const char* FontsName(Fonts fonts) {
       return "DejaVuOnly";
     case Fonts::NoFont:
       return "NoFont";
+    case Fonts::SansOnly:
+      return "SansOnly";
   }
   return "";
 }
@@ -44,6 +46,11 @@ std::pair<std::string, std::optional<std::string>> FontConfigEntry(Fonts fonts,
        << "<fontconfig>\n";
   if (fonts == Fonts::DejaVuOnly) {
     file << "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n";
+  }
+  if (fonts == Fonts::SansOnly) {
+    file << "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
+         << "  <selectfont><rejectfont><glob>*/LiberationSerif-*</glob></rejectfont>"
+         << "</selectfont>\n";
   }
   file << "  <cachedir>" << (base / "cache").string() << "</cachedir>\n</fontconfig>\n";
   if (!file) {

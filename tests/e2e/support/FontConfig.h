@@ -12,9 +12,11 @@
 
 namespace e2e {
 
-enum class Fonts { System, DejaVuOnly, NoFont };  // not None: Xlib defines that
+// NoFont, not None: Xlib defines that. SansOnly: Liberation Sans without Liberation Serif, so
+// the program's own serif face is first needed after text in the sans was laid out.
+enum class Fonts { System, DejaVuOnly, NoFont, SansOnly };
 
-const char* FontsName(Fonts fonts);  // "System", "DejaVuOnly", "NoFont"
+const char* FontsName(Fonts fonts);  // "System", "DejaVuOnly", "NoFont", "SansOnly"
 
 // The environment entry for `fonts`: FONTCONFIG_FILE naming a configuration written under
 // `dir` (with a font cache of its own there), or FONTCONFIG_FILE left as it is for the system's.
