@@ -24,7 +24,7 @@
 #   BENCH_BUILD=build-bench      build directory, relative to the repository
 #   BENCH_PROGRAM=PATH           the quiz binary; default: app/verb-quiz built in BENCH_BUILD
 #
-# Needs Xvfb, python3 and unshare (util-linux) with user namespaces. About 3 minutes.
+# Needs Xvfb and python3 (and unshare of util-linux with user namespaces). About 3 minutes.
 #
 # Sections: settings; build and screens; one session; measures; main.
 set -uo pipefail
@@ -98,7 +98,7 @@ StartSession() {
   launched+=("$LINK_PID")
   local line
   read -r -u "${LINK[0]}" line
-  DISPLAY=127.0.0.1:${line#display } unshare --map-root-user --ipc "$program" 2>"$work/quiz.log" &
+  DISPLAY=127.0.0.1:${line#display } "${isolate[@]}" "$program" 2>"$work/quiz.log" &
   quiz_pid=$!
   launched+=("$quiz_pid")
   DISPLAY=$server "$watch" wait-frame --probe "$FRAME_PROBE" --min 2000 --timeout 120 >/dev/null ||
@@ -165,8 +165,11 @@ MeasureClicks() {
 }
 
 # ---- Main ------------------------------------------------------------------------------------
-unshare --map-root-user --ipc true 2>/dev/null ||
-  { echo "thin: unshare --map-root-user --ipc does not work here (user namespaces off?)" >&2; exit 1; }
+# An IPC namespace of its own keeps the quiz from sharing memory with the server whatever the
+# server allows; over TCP this Xvfb attaches none either (the same bytes with and without).
+isolate=(unshare --map-root-user --ipc)
+"${isolate[@]}" true 2>/dev/null ||
+  { echo "thin: no IPC namespace here; TCP alone keeps shared memory out" >&2; isolate=(env); }
 Build
 ReadScreens
 idle_title="—" idle_result="—" click_times=()

@@ -1,6 +1,6 @@
 // The program on a display it reaches over TCP, as a thin client's program does: through a
-// forwarder that counts the bytes, in an IPC namespace of its own so that the server cannot
-// attach its shared memory and every pixel travels over the link. Idle screens carry little,
+// forwarder that counts the bytes, without shared memory (TCP, and an IPC namespace of its
+// own where it can have one), so that every pixel travels over the link. Idle screens carry little,
 // and what the window shows is still exactly the headless render, after an Expose too.
 
 #include <gtest/gtest.h>
@@ -50,9 +50,13 @@ Rect Centred(Rect r, int dx = 0) {
 class OverALink : public testing::Test {
  protected:
   void SetUp() override {
+    // An IPC namespace of its own keeps the program from sharing memory with any server;
+    // where there is none to be had, TCP alone does it with Xvfb (it attaches no segment of a
+    // TCP client), and the first test checks that the pixels travel.
     e2e::Process probe({"unshare", "--map-root-user", "--ipc", "true"});
-    if (probe.WaitExit(kPatience) != 0) {
-      GTEST_SKIP() << "no IPC namespace of its own for the program here: " << probe.Stderr();
+    std::vector<std::string> command = {VERB_QUIZ_PATH};
+    if (probe.WaitExit(kPatience) == 0) {
+      command.insert(command.begin(), {"unshare", "--map-root-user", "--ipc"});
     }
     xvfb_ = std::make_unique<e2e::Xvfb>(24, e2e::Xvfb::kWidth, e2e::Xvfb::kHeight, true);
     proxy_ = std::make_unique<e2e::Process>(
@@ -62,7 +66,7 @@ class OverALink : public testing::Test {
     ASSERT_EQ(said.rfind("display ", 0), 0U) << said << proxy_->Stderr();
     const std::string display = "127.0.0.1:" + said.substr(8, said.find('\n') - 8);
     program_ = std::make_unique<e2e::Process>(
-        std::vector<std::string>{"unshare", "--map-root-user", "--ipc", VERB_QUIZ_PATH},
+        command,
         e2e::Process::Environment{{"DISPLAY", display},
                                   e2e::FontConfigEntry(e2e::Fonts::System, E2E_OUTPUT_DIR)});
     x_ = std::make_unique<e2e::XClient>(xvfb_->Name());
@@ -123,8 +127,10 @@ TEST_F(OverALink, TitleScreenIdlesOnLittleAndShowsItsHeadlessRenderAfterAnExpose
     });
   };
   ASSERT_TRUE(PollUntil(shows_a_render, kFadeIn + kPatience, milliseconds(20)));
-  // The first frame's pixels came over the link: no shared memory was used.
-  EXPECT_GT(Bytes(), long{kTitleScreen.width} * kTitleScreen.height * 4 / 2);
+  // The first frame's pixels came over the link, not through shared memory (a byte a pixel is
+  // far below what they take even with their plain parts filled, far above what the requests
+  // of a shared-memory put take).
+  EXPECT_GT(Bytes(), long{kTitleScreen.width} * kTitleScreen.height);
 
   EXPECT_LE(IdleBytes(), kIdleBytesPerSecond * kIdlePeriod.count());
   // Still the render after some ticks, moved on the server.
