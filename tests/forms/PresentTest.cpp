@@ -52,15 +52,15 @@ inline constexpr forms::Node<Scroller> Scroller::kLayout[] = {
 
 // Each change runs in one loop turn, after a first step to `start` (so that the caption keeps
 // its pixels and the window has been sent some) and with the panel over the box shown or not,
-// at each density; `moves` says whether the
-// caption's pixels may be moved rather than sent (at 1.25 no step here is a whole number of
-// device pixels).
+// at each density; `moves` says whether the caption's pixels may be moved rather than sent (at
+// 1.25 only where the step is a whole number of device pixels).
 struct Change {
   const char* what;
   int start;
   std::function<void(Scroller&)> apply;
   bool moves;
-  bool covered = false;  // the panel over the box shows from the start
+  bool covered = false;        // the panel over the box shows from the start
+  bool moves_at_1_25 = false;  // the step is a whole number of device pixels at 1.25 too
 };
 
 TEST(Present, WhatAWindowIsSentBuildsTheSurfacesPixels) {
@@ -106,6 +106,8 @@ TEST(Present, WhatAWindowIsSentBuildsTheSurfacesPixels) {
        },
        true},
       {"a jump out of the box", 45, [](Scroller& f) { f.caption->SetTop(200); }, false},
+      {"a step of four pixels, five device pixels at 1.25", 45,
+       [](Scroller& f) { f.caption->SetTop(41); }, true, false, true},
   };
   for (const double scale : {1.0, 2.0, 1.25}) {
     for (const Change& change : changes) {
@@ -126,7 +128,8 @@ TEST(Present, WhatAWindowIsSentBuildsTheSurfacesPixels) {
       auto* window = dynamic_cast<forms::HeadlessWindow*>(form->Window());
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->ShowsSurface());
-      EXPECT_EQ(!window->LastMoved().empty(), change.moves && scale != 1.25);
+      EXPECT_EQ(!window->LastMoved().empty(),
+                change.moves && (scale != 1.25 || change.moves_at_1_25));
     }
   }
 }
