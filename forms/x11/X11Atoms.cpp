@@ -7,7 +7,7 @@ namespace forms {
 
 X11Atoms X11Atoms::Intern(::Display* display) {
   using Member = Atom X11Atoms::*;
-  static constexpr std::array<std::pair<const char*, Member>, 27> kNames = {{
+  static constexpr std::array<std::pair<const char*, Member>, 28> kNames = {{
       {"UTF8_STRING", &X11Atoms::utf8_string},
       {"COMPOUND_TEXT", &X11Atoms::compound_text},
       {"WM_PROTOCOLS", &X11Atoms::wm_protocols},
@@ -15,6 +15,7 @@ X11Atoms X11Atoms::Intern(::Display* display) {
       {"WM_STATE", &X11Atoms::wm_state},
       {"WM_CHANGE_STATE", &X11Atoms::wm_change_state},
       {"WM_CLIENT_LEADER", &X11Atoms::wm_client_leader},
+      {"WM_LOCALE_NAME", &X11Atoms::wm_locale_name},
       {"_MOTIF_WM_HINTS", &X11Atoms::motif_wm_hints},
       {"_NET_SUPPORTED", &X11Atoms::net_supported},
       {"_NET_SUPPORTING_WM_CHECK", &X11Atoms::net_supporting_wm_check},

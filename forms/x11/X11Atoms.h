@@ -13,6 +13,7 @@ struct X11Atoms {
   Atom wm_state = 0;
   Atom wm_change_state = 0;
   Atom wm_client_leader = 0;
+  Atom wm_locale_name = 0;
   Atom motif_wm_hints = 0;
   Atom net_supported = 0;
   Atom net_supporting_wm_check = 0;

@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "forms/DeviceScale.h"
 #include "forms/x11/X11TextProperty.h"
@@ -268,6 +271,24 @@ void X11Connection::CreateLeader() {
   XSetWMHints(display_, leader_, &hints);
 }
 
+void X11Connection::AfterFirstFrame(std::function<void()> work) {
+  if (first_frame_shown_) {
+    work();
+  } else {
+    after_first_frame_.push_back(std::move(work));
+  }
+}
+
+void X11Connection::FirstFrameShown() {
+  if (first_frame_shown_) {
+    return;
+  }
+  first_frame_shown_ = true;
+  for (const auto& work : std::exchange(after_first_frame_, {})) {
+    work();
+  }
+}
+
 ::Cursor X11Connection::CursorFor(Cursor cursor) {
   ::Cursor& slot = cursors_[cursor == Cursor::Hand ? 1 : 0];
   if (slot == 0) {
@@ -425,7 +446,19 @@ void X11Connection::SetIdentity(::Window window) const {
   std::string res_name = ProgramName();
   std::string res_class = "VerbQuiz";
   XClassHint class_hint{res_name.data(), res_class.data()};
-  XSetWMProperties(display_, window, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &class_hint);
+  XSetClassHint(display_, window, &class_hint);
+  // What XSetWMProperties would add, without its round trip to intern WM_LOCALE_NAME.
+  std::array<char, 256> host{};
+  if (gethostname(host.data(), host.size() - 1) == 0) {
+    XChangeProperty(display_, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(host.data()),
+                    static_cast<int>(std::strlen(host.data())));
+  }
+  if (const char* locale = setlocale(LC_CTYPE, nullptr)) {
+    XChangeProperty(display_, window, atoms_.wm_locale_name, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(locale),
+                    static_cast<int>(std::strlen(locale)));
+  }
   const long pid = getpid();
   SetCardinals(window, atoms_.net_wm_pid, {&pid, 1});
   SetWindows(window, atoms_.wm_client_leader, leader_);

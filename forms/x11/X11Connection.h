@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -55,6 +56,11 @@ class X11Connection {
   X11StartupSequence* Startup() const { return startup_.get(); }
 
   ::Cursor CursorFor(Cursor cursor);  // loaded on first use, freed with the connection
+
+  // Work that need not delay the program's first frame: run when a window first shows one
+  // (at once if one did already).
+  void AfterFirstFrame(std::function<void()> work);
+  void FirstFrameShown();
 
   // The window manager's answers are read afresh each time: it may start, stop or be
   // replaced while the program runs.
@@ -110,6 +116,8 @@ class X11Connection {
   ::Window leader_ = 0;
   std::string application_title_;
   std::array<::Cursor, 2> cursors_{};
+  bool first_frame_shown_ = false;
+  std::vector<std::function<void()>> after_first_frame_;
   std::unique_ptr<X11StartupSequence> startup_;
   Time user_time_ = CurrentTime;
   std::unordered_map<::Window, X11Window*> windows_;

@@ -73,6 +73,12 @@ void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
   application_icon_ = icon != nullptr ? std::make_unique<X11Icon>(x, *icon) : nullptr;
   if (application_icon_ != nullptr) {
     application_icon_->Apply(leader, hints);
+    // Its WM_HINTS pixmaps wait for the first frame (X11Icon.h).
+    x.AfterFirstFrame([this, leader, hints]() mutable {
+      if (application_icon_ != nullptr && application_icon_->AddPixmaps(hints)) {
+        XSetWMHints(connection_->Handle(), leader, &hints);
+      }
+    });
   } else {
     XDeleteProperty(x.Handle(), leader, x.Atoms().net_wm_icon);
   }

@@ -70,8 +70,7 @@ Pixmap MakeMask(const X11Connection& connection, const IconPicture& icon) {
 
 }  // namespace
 
-X11Icon::X11Icon(const X11Connection& connection, const IconImage& icon)
-    : display_(connection.Handle()), net_wm_icon_(connection.Atoms().net_wm_icon) {
+X11Icon::X11Icon(const X11Connection& connection, const IconImage& icon) : connection_(connection) {
   const IconPicture* legacy = nullptr;
   for (const IconPicture& size : icon.sizes) {
     if (!Valid(size)) {
@@ -87,21 +86,19 @@ X11Icon::X11Icon(const X11Connection& connection, const IconImage& icon)
       legacy = &size;
     }
   }
-  if (legacy == nullptr) {
-    return;
-  }
-  picture_ = MakePicture(connection, *legacy);
-  if (picture_ != 0) {
-    mask_ = MakeMask(connection, *legacy);
+  if (legacy != nullptr) {
+    legacy_argb_.assign(legacy->argb.begin(), legacy->argb.end());
+    legacy_width_ = legacy->width;
+    legacy_height_ = legacy->height;
   }
 }
 
 X11Icon::~X11Icon() {
   if (picture_ != 0) {
-    XFreePixmap(display_, picture_);
+    XFreePixmap(connection_.Handle(), picture_);
   }
   if (mask_ != 0) {
-    XFreePixmap(display_, mask_);
+    XFreePixmap(connection_.Handle(), mask_);
   }
 }
 
@@ -109,15 +106,35 @@ void X11Icon::Apply(::Window window, XWMHints& hints) const {
   if (cardinals_.empty()) {
     return;
   }
-  XChangeProperty(display_, window, net_wm_icon_, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(cardinals_.data()),
+  XChangeProperty(connection_.Handle(), window, connection_.Atoms().net_wm_icon, XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(cardinals_.data()),
                   static_cast<int>(cardinals_.size()));
+  if (picture_ != 0) {
+    hints.flags |= IconPixmapHint | IconMaskHint;
+    hints.icon_pixmap = picture_;
+    hints.icon_mask = mask_;
+  }
+}
+
+bool X11Icon::AddPixmaps(XWMHints& hints) {
+  if (!made_) {
+    made_ = true;
+    const IconPicture legacy{legacy_width_, legacy_height_, legacy_argb_};
+    if (Valid(legacy)) {
+      picture_ = MakePicture(connection_, legacy);
+    }
+    if (picture_ != 0) {
+      mask_ = MakeMask(connection_, legacy);
+    }
+    legacy_argb_ = {};
+  }
   if (picture_ == 0) {
-    return;
+    return false;
   }
   hints.flags |= IconPixmapHint | IconMaskHint;
   hints.icon_pixmap = picture_;
   hints.icon_mask = mask_;
+  return true;
 }
 
 }  // namespace forms

@@ -74,13 +74,12 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
   attributes.override_redirect = popup ? True : False;
   attributes.save_under = popup ? True : False;
   attributes.event_mask = kWindowEvents;
-  attributes.cursor = connection.CursorFor(Cursor::Arrow);
   const Point at = popup ? Point{} : position_.value_or(Point{});
   window_ = XCreateWindow(display_, connection.Root(), at.x, at.y,
                           static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height),
                           0, connection.Depth(), InputOutput, connection.TrueColorVisual(),
                           CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity |
-                              CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor,
+                              CWOverrideRedirect | CWSaveUnder | CWEventMask,
                           &attributes);
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XSetGraphicsExposures(display_, gc_, False);
@@ -110,15 +109,14 @@ void X11Window::SetProperties(const WindowSpec& params) {
   std::array<Atom, 2> protocols = {atoms.wm_delete_window, atoms.net_wm_ping};
   XSetWMProtocols(display_, window_, protocols.data(), static_cast<int>(protocols.size()));
 
-  XWMHints hints{};
-  hints.flags = InputHint | StateHint | WindowGroupHint;
-  hints.input = kind_ == WindowKind::Popup ? False : True;
-  hints.initial_state = NormalState;
-  hints.window_group = connection_.Leader();
+  hints_.flags = InputHint | StateHint | WindowGroupHint;
+  hints_.input = kind_ == WindowKind::Popup ? False : True;
+  hints_.initial_state = NormalState;
+  hints_.window_group = connection_.Leader();
   if (icon_ != nullptr) {
-    icon_->Apply(window_, hints);
+    icon_->Apply(window_, hints_);
   }
-  XSetWMHints(display_, window_, &hints);
+  XSetWMHints(display_, window_, &hints_);
 
   SetNormalHints(std::nullopt, NorthWestGravity);
   const auto motif = MotifHints(params.title_bar_buttons);
@@ -339,7 +337,26 @@ void X11Window::SetCursor(Cursor cursor) {
     return;
   }
   cursor_ = cursor;
-  XDefineCursor(display_, window_, connection_.CursorFor(cursor));
+  if (cursor_defined_) {
+    XDefineCursor(display_, window_, connection_.CursorFor(cursor));
+  }
+}
+
+// What waits for the window's first frame: its cursor and the pixmaps of its WM_HINTS icon.
+// Loading a themed cursor reads the theme's files and asks the server about two extensions,
+// and a one-bit pixmap makes Xcursor ask about one (round trips all): none of it is needed
+// to see the window. Until then the pointer keeps the cursor of the window below, for the few
+// milliseconds to that frame.
+void X11Window::FirstFrameShown() {
+  if (cursor_defined_) {
+    return;
+  }
+  cursor_defined_ = true;
+  XDefineCursor(display_, window_, connection_.CursorFor(cursor_));
+  if (icon_ != nullptr && icon_->AddPixmaps(hints_)) {
+    XSetWMHints(display_, window_, &hints_);
+  }
+  connection_.FirstFrameShown();
 }
 
 Point X11Window::Position() const {
@@ -433,6 +450,7 @@ void X11Window::HandleEvent(const XEvent& event) {
       FillBeyondImage({expose.x, expose.y, expose.width, expose.height});
       if (expose.count == 0) {
         FinishCopies();
+        FirstFrameShown();
       }
       break;
     }

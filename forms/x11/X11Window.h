@@ -57,6 +57,7 @@ class X11Window final : public NativeWindow {
   void RequestFocus();
   bool Iconic() const;
   void FinishCopies() const;
+  void FirstFrameShown();
   void FillBeyondImage(Rect area) const;
   void HandleClientMessage(const XClientMessageEvent& message);
   void HandleKey(const XKeyEvent& key);
@@ -77,6 +78,8 @@ class X11Window final : public NativeWindow {
   GC gc_ = nullptr;
   std::unique_ptr<X11Backing> backing_;  // without shared memory: the pixels on the server
   Cursor cursor_ = Cursor::Arrow;
+  bool cursor_defined_ = false;  // on the window, from its first frame on (FirstFrameShown)
+  XWMHints hints_{};
   bool placed_ = false;
   bool mapped_ = false;
   bool focus_on_map_ = false;

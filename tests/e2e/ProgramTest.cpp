@@ -107,10 +107,14 @@ TEST(Program, TitleScreenWindowForWindowManagers) {
   // program.
   const auto icon = x.Longs(w, "_NET_WM_ICON");
   EXPECT_EQ(IconSizes(icon), (std::vector<int>{16, 24, 32, 48, 64}));
-  // Window managers that read only WM_HINTS get the 32-pixel one.
-  const auto hints = x.WmHints(w);
-  ASSERT_TRUE(hints.has_value());
-  ASSERT_NE(hints->flags & IconPixmapHint, 0);
+  // Window managers that read only WM_HINTS get the 32-pixel one, once the first frame is up.
+  std::optional<XWMHints> hints;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        hints = x.WmHints(w);
+        return hints && (hints->flags & IconPixmapHint) != 0;
+      },
+      kPatience));
   ::Window root = 0;
   int left = 0;
   int top = 0;

@@ -209,10 +209,16 @@ TEST_F(BareServer, WindowIconInBothForms) {
   EXPECT_EQ(icon.size(), 1026U);
   EXPECT_EQ(Low32(icon), IconCardinals(probe::IconShape::Disc));
 
-  // The pixmap and its mask for window managers that predate _NET_WM_ICON.
-  const auto hints = X().WmHints(Window());
-  ASSERT_TRUE(hints.has_value());
-  EXPECT_EQ(hints->flags & (IconPixmapHint | IconMaskHint), IconPixmapHint | IconMaskHint);
+  // The pixmap and its mask for window managers that predate _NET_WM_ICON, set once the
+  // window shows its first frame.
+  std::optional<XWMHints> hints;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        hints = X().WmHints(Window());
+        return hints &&
+               (hints->flags & (IconPixmapHint | IconMaskHint)) == (IconPixmapHint | IconMaskHint);
+      },
+      kPatience));
   ::Window root = 0;
   int x = 0;
   int y = 0;
