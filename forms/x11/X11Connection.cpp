@@ -234,7 +234,7 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
       shm_offered_(XShmQueryExtension(display) != 0),
       randr_monitors_(HasRandrMonitors(display)),
       scale_(DesktopScale(display)),
-      startup_(X11StartupSequence::FromEnvironment(display, screen_)) {
+      startup_(X11StartupSequence::FromEnvironment(display, root_, atoms_.utf8_string)) {
   CreateLeader();
   XSelectInput(display_, root_, PropertyChangeMask);
   int error_base = 0;
