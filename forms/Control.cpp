@@ -118,9 +118,10 @@ Rect Control::VisibleInClient() const {
   if (!Showing()) {
     return {};
   }
-  Rect r = BoundsInClient();
+  // One walk up: the part left so far, in the coordinates of the parent reached, cut to it.
+  Rect r = Bounds();
   for (const Control* p = parent_; p; p = p->parent_) {
-    r = r.Intersect(p->BoundsInClient());
+    r = r.Intersect({0, 0, p->Width(), p->Height()}).Translated(p->Left(), p->Top());
   }
   return r;
 }
