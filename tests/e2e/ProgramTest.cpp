@@ -354,7 +354,30 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TitleScreenOnScreen,
 // A teacher's PC with a projector beside its screen: two RandR monitors on one wide screen.
 // Each screen is centred on the monitor that has the pointer, and the question screen on the
 // monitor of the instructions screen below it, wherever the pointer is by then.
+// `area` of `window`'s client area, in root coordinates.
+Rect OnScreen(const XClient& x, ::Window window, Rect area) {
+  const Rect client = x.ClientRect(window);
+  return {client.x + area.x, client.y + area.y, area.width, area.height};
+}
+
+// Whether `shot` has a pixel of the start link's blue text.
+bool ShowsBlueInk(const e2e::Image& shot) {
+  for (int y = 0; y < shot.Size().height; ++y) {
+    for (int x = 0; x < shot.Size().width; ++x) {
+      const std::uint32_t rgb = shot.Pixel(x, y);
+      if ((rgb & 0xFF) > 0xC0 && (rgb >> 16) < 0x40) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 TEST(Program, CentredOnTheMonitorWithThePointer) {
+  forms::HeadlessDisplay display;
+  forms::Application app(display);
+  app.SetPictureSource(&assets::Find);
+  const Rect link = forms::Create<TForm1>(app)->Label5->BoundsInClient();
   Xvfb xvfb(24, 2304, 1024);
   const Rect right{1280, 0, 1024, 768};
   for (const std::vector<std::string>& monitor :
@@ -376,16 +399,19 @@ TEST(Program, CentredOnTheMonitorWithThePointer) {
   ASSERT_NE(title, 0U) << program.Stderr();
   EXPECT_EQ(x->ClientRect(title), centred(kTitleScreen));
 
-  // Return on the start link once it has faded in; Space on "Начать !" with the pointer on
-  // the other monitor.
+  // Return on the start link once it shows (it has the focus then), once: a Return repeated
+  // before the instructions screen appears could reach its "Начать !" and open a question.
+  // Then Space on "Начать !" with the pointer on the other monitor.
+  ASSERT_TRUE(PollUntil([&] { return ShowsBlueInk(x->Screenshot(OnScreen(*x, title, link))); },
+                        milliseconds(kFadeIn) + kPatience, milliseconds(50)));
+  x->Keys("Return");
   std::vector<::Window> shown;
   ASSERT_TRUE(PollUntil(
       [&] {
-        x->Keys("Return");
         shown = x->ViewableWindowsOf(program.Pid());
         return shown.size() == 1 && shown[0] != title;
       },
-      milliseconds(kFadeIn) + kPatience, milliseconds(300)));
+      kPatience));
   const ::Window instructions = shown[0];
   EXPECT_EQ(x->ClientRect(instructions), centred(screens::WindowSize<TForm3>()));
   x->MovePointer(100, 100);
