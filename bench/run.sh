@@ -52,6 +52,8 @@ GOAL_ATTEMPT_KIB=4  # "a few kilobytes per attempt"
 
 # ---- Settings --------------------------------------------------------------------------------
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/geometry.sh
+source "$repo/bench/geometry.sh"
 seconds=${BENCH_SECONDS:-60}
 runs=${BENCH_RUNS:-30}
 tick_seconds=${BENCH_TICK_SECONDS:-10}
@@ -101,20 +103,7 @@ Build() {
 # the title's start link, the instructions screen's "Начать !" and the question screen's "ОК",
 # from the layout tables.
 ReadScreens() {
-  local table
-  table=$("$geometry") || { echo "bench: $geometry failed" >&2; exit 1; }
-  # Rect SCREEN CONTROL: "x,y,width,height" of a control in its screen's client area.
-  Rect() { awk -v s="$1" -v c="$2" '$1 == "control" && $2 == s && $3 == c { print $4 "," $5 "," $6 "," $7 }' <<<"$table"; }
-  # At SCREEN CONTROL: "width,height,x,y", the centre of the control on its screen.
-  At() {
-    awk -v s="$1" -v c="$2" '$1 == "screen" && $2 == s { w = $3; h = $4 }
-      $1 == "control" && $2 == s && $3 == c { x = $4 + int($6 / 2); y = $5 + int($7 / 2) }
-      END { if (w && x != "") print w "," h "," x "," y }' <<<"$table"
-  }
-  FRAME_PROBE=$(Rect title Image1)
-  TITLE_START=$(At title Label5)
-  INSTRUCTIONS_START=$(At instructions StaticText1)
-  QUESTION_OK=$(At question StaticText1)
+  LoadGeometry "$geometry" || { echo "bench: $geometry failed" >&2; exit 1; }
   local value
   for value in FRAME_PROBE TITLE_START INSTRUCTIONS_START QUESTION_OK; do
     [ -n "${!value}" ] || { echo "bench: no $value in the output of $geometry" >&2; exit 1; }

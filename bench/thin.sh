@@ -31,6 +31,8 @@ set -uo pipefail
 
 # ---- Settings --------------------------------------------------------------------------------
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/geometry.sh
+source "$repo/bench/geometry.sh"
 idle_seconds=${THIN_IDLE_SECONDS:-10.56}
 rate=${THIN_RATE:-250000}
 delay=${THIN_DELAY:-25}
@@ -62,26 +64,15 @@ Build() {
 # Points to click ("width,height,x,y" on a screen known by its client size), screen sizes and
 # the result box in the instructions window's coordinates, from the layout tables.
 ReadScreens() {
-  local table
-  table=$("$build/tools/geometry/verbquiz_geometry") || { echo "thin: no geometry" >&2; exit 1; }
-  At() {
-    awk -v s="$1" -v c="$2" -v dx="${3:-0}" '$1 == "screen" && $2 == s { w = $3; h = $4 }
-      $1 == "control" && $2 == s && $3 == c { x = $4 + int($6 / 2) + dx; y = $5 + int($7 / 2) }
-      END { print w "," h "," x "," y }' <<<"$table"
-  }
-  Screen() { awk -v s="$1" '$1 == "screen" && $2 == s { print $3 "," $4 }' <<<"$table"; }
-  FRAME_PROBE=$(awk '$1 == "control" && $2 == "title" && $3 == "Image1" { print $4 "," $5 "," $6 "," $7 }' <<<"$table")
-  TITLE_START=$(At title Label5)
-  INSTRUCTIONS_START=$(At instructions StaticText1)
+  LoadGeometry "$build/tools/geometry/verbquiz_geometry" || { echo "thin: no geometry" >&2; exit 1; }
   OK_LEFT=$(At question StaticText1 -8)
   OK_RIGHT=$(At question StaticText1 8)
-  QUESTION_OK=$(At question StaticText1)
   INSTRUCTIONS=$(Screen instructions)
   QUESTION=$(Screen question)
   # The result box, below the menu bar (the window's extra height).
   RESULT_BOX=$(awk '$1 == "screen" && $2 == "instructions" { menu = $6 - $4 }
     $1 == "control" && $2 == "instructions" && $3 == "Panel2" { x = $4; y = $5; w = $6; h = $7 }
-    END { print x "," y + menu "," w "," h }' <<<"$table")
+    END { print x "," y + menu "," w "," h }' <<<"$geometry_table")
 }
 
 # ---- One session -----------------------------------------------------------------------------
