@@ -68,7 +68,8 @@ struct MovedPixels {
 // ways. `damage` is every rectangle whose pixels changed. The same pixels are also `moved`
 // (pixels the window already has, each move from the pixels as last presented, no two moves
 // touching) and `fresh` (the rest, after the moves), so a presenter that must send every pixel
-// over a link can copy what the window already holds and send only what is new.
+// over a link can copy what the window already holds and send only what is new. A window that
+// does not take moves (NativeWindow::TakesMoves) is given none, and all of `damage` as fresh.
 struct Presentation {
   std::span<const Rect> damage;
   std::span<const MovedPixels> moved;
@@ -122,6 +123,10 @@ class NativeWindow {
   // changed.
   virtual cairo_surface_t* Surface() = 0;
   virtual void Present(const Presentation& changes) = 0;
+  // Whether Present reads the moves and fresh pixels: a window whose pixels are kept where
+  // they are shown (a server's pixmap) copies the moved ones there. One that puts its damage
+  // whole each time reads only `damage`, and is given no moves, every changed pixel as fresh.
+  virtual bool TakesMoves() const { return false; }
 
   virtual void Show() = 0;      // map it (de-iconify if needed), raise it and give it the focus
   virtual void Hide() = 0;      // unmap it

@@ -349,7 +349,9 @@ void Form::AddDamage(Rect damage) {
     return;
   }
   Merge(damage_, damage);
-  Merge(fresh_, damage);
+  if (native_->TakesMoves()) {
+    Merge(fresh_, damage);
+  }
 }
 
 void Form::ControlMoved(const Control& control, const Rect& before, const Rect& after, Point by) {
@@ -360,7 +362,8 @@ void Form::ControlMoved(const Control& control, const Rect& before, const Rect& 
   const Rect from = before.Translated(origin.x, origin.y);
   const Rect to = after.Translated(origin.x, origin.y);
   const Rect copied = from.Translated(by.x, by.y).Intersect(to);
-  if (copied.Empty() || !CanMove(control, from, from.Union(to), by)) {
+  // A window that puts its damage whole gains nothing from a move: it is not worked out.
+  if (!native_->TakesMoves() || copied.Empty() || !CanMove(control, from, from.Union(to), by)) {
     AddDamage(from);
     AddDamage(to);
     return;
@@ -397,24 +400,28 @@ void Form::PaintPending() {
     return;
   }
   PaintSurface(damage_);
+  const std::span<const Rect> fresh = native_->TakesMoves() ? fresh_ : damage_;
   const double scale = app_->GetDisplay().Scale();
-  const auto device = [scale](std::span<const Rect> rects) {
-    std::vector<Rect> out;
-    out.reserve(rects.size());
-    for (const Rect& rect : rects) {
-      out.push_back(ToDevice(rect, scale));
+  if (scale == 1) {  // layout pixels are device pixels
+    native_->Present({damage_, moved_, fresh});
+  } else {
+    const auto device = [scale](std::span<const Rect> rects) {
+      std::vector<Rect> out;
+      out.reserve(rects.size());
+      for (const Rect& rect : rects) {
+        out.push_back(ToDevice(rect, scale));
+      }
+      return out;
+    };
+    std::vector<MovedPixels> moved;
+    moved.reserve(moved_.size());
+    for (const MovedPixels& move : moved_) {
+      moved.push_back({ToDevice(move.to, scale), ToDevice(move.by, scale)});
     }
-    return out;
-  };
-  const std::vector<Rect> damage = device(damage_);
-  const std::vector<Rect> fresh = device(fresh_);
-  std::vector<MovedPixels> moved;
-  moved.reserve(moved_.size());
-  for (const MovedPixels& move : moved_) {
-    moved.push_back({ToDevice(move.to, scale), ToDevice(move.by, scale)});
+    native_->Present({device(damage_), moved, device(fresh)});
   }
-  native_->Present({damage, moved, fresh});
-  last_presented_ = std::move(damage_);
+  // Swapped, not moved: each list keeps its room for the next turn.
+  last_presented_.swap(damage_);
   damage_.clear();
   moved_.clear();
   fresh_.clear();

@@ -130,7 +130,8 @@ class Form : public Owner {
   void InvalidateClient(const Rect& client);
   // Records that opaque `control` moved by `by` without other change: what showed of it at
   // `before` now shows at `after` (client coordinates, each clipped by its ancestors). Where
-  // nothing else changed there, the window is told to move those pixels, not to take them again.
+  // nothing else changed there and the window takes moves, it is told to move those pixels,
+  // not to take them again.
   void ControlMoved(const Control& control, const Rect& before, const Rect& after, Point by);
 
   // After the layout:
@@ -187,7 +188,8 @@ class Form : public Owner {
   std::unique_ptr<NativeWindow> native_;
   std::optional<Point> position_;  // kept while hidden
 
-  // Surface coordinates. Everything to paint; of it, what moved unchanged and what is new.
+  // Surface coordinates. Everything to paint; of it, what moved unchanged and what is new
+  // (these two only for a window that takes moves).
   std::vector<Rect> damage_;
   std::vector<MovedPixels> moved_;
   std::vector<Rect> fresh_;

@@ -82,6 +82,10 @@ void HeadlessWindow::Present(const Presentation& changes) {
   cairo_surface_flush(shown_);
 }
 
+bool HeadlessWindow::TakesMoves() const {
+  return display_.keep_shown_;
+}
+
 bool HeadlessWindow::ShowsSurface() const {
   if (shown_ == nullptr) {
     return false;

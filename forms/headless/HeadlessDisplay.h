@@ -37,6 +37,7 @@ class HeadlessWindow final : public NativeWindow {
 
   cairo_surface_t* Surface() override { return surface_; }
   void Present(const Presentation& changes) override;
+  bool TakesMoves() const override;  // with SetKeepShown, as a window on a server's pixmap
   void Show() override;
   void Hide() override;
   void Raise() override;

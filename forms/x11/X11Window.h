@@ -28,6 +28,7 @@ class X11Window final : public NativeWindow {
 
   cairo_surface_t* Surface() override { return image_.Surface(); }
   void Present(const Presentation& changes) override;
+  bool TakesMoves() const override { return backing_ != nullptr; }
   void Show() override;
   void Hide() override;
   void Raise() override;
