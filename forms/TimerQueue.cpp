@@ -16,34 +16,30 @@ std::optional<Millis> TimerQueue::NextDue() const {
   return next;
 }
 
+// A tick reschedules its timer past `now` before its handler runs (Timer::Fire), and a timer
+// enabled or restarted by a tick is due one interval from then, so picking the earliest due
+// timer until none is left ticks each once, in deadline order (ties in the order of creation),
+// without a list of its own: a tick may create, stop or destroy timers meanwhile.
 void TimerQueue::RunDue(const std::function<void(const std::function<void()>&)>& run) {
   const Millis now = clock_.Now();
-  std::vector<Timer*> due;
-  for (Timer* timer : timers_) {
-    if (const auto at = timer->Due(); at && *at <= now) {
-      due.push_back(timer);
+  for (;;) {
+    Timer* next = nullptr;
+    Millis next_at = now;
+    for (Timer* timer : timers_) {
+      if (const auto at = timer->Due(); at && *at <= next_at && (!next || *at < next_at)) {
+        next = timer;
+        next_at = *at;
+      }
     }
-  }
-  std::stable_sort(due.begin(), due.end(),
-                   [](const Timer* a, const Timer* b) { return *a->Due() < *b->Due(); });
-  for (Timer* timer : due) {
-    // An earlier tick may have destroyed, stopped or restarted this timer.
-    if (!Holds(timer)) {
-      continue;
+    if (!next) {
+      return;
     }
-    if (const auto at = timer->Due(); !at || *at > now) {
-      continue;
-    }
-    run([this, timer] { timer->Fire(clock_.Now()); });
+    run([this, next] { next->Fire(clock_.Now()); });
   }
 }
 
 void TimerQueue::Remove(Timer* timer) {
   std::erase(timers_, timer);
-}
-
-bool TimerQueue::Holds(const Timer* timer) const {
-  return std::find(timers_.begin(), timers_.end(), timer) != timers_.end();
 }
 
 }  // namespace forms

@@ -26,7 +26,6 @@ class TimerQueue {
   friend class Timer;
   void Add(Timer* timer) { timers_.push_back(timer); }
   void Remove(Timer* timer);
-  bool Holds(const Timer* timer) const;
 
   const Clock& clock_;
   std::vector<Timer*> timers_;
