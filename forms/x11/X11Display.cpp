@@ -96,9 +96,11 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& params,
 
 // Blocks in poll on the connection, never in Xlib, so that the deadline holds; the timeout
 // is whole milliseconds on the same clock as the deadline, so the wake-up is never early.
+// XPending flushes the requests whenever no event is queued, that is whenever the poll may
+// block. A poll that ends with nothing to read found no event: Xlib's queue was empty before
+// it, so there is nothing to dispatch (a timer's wake-up, most of them).
 void X11Display::Wait(std::optional<Millis> deadline) {
   ::Display* display = connection_->Handle();
-  XFlush(display);
   int timeout = -1;
   if (deadline) {
     timeout = static_cast<int>(std::clamp<Millis>(*deadline - clock_.Now(), 0, INT_MAX));
@@ -106,18 +108,27 @@ void X11Display::Wait(std::optional<Millis> deadline) {
   if (XPending(display) != 0) {
     timeout = 0;
   }
-  if (!wait_source_) {
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  std::vector<pollfd> others;  // the wait source's: none, and nothing allocated, unless it is on
+  if (wait_source_) {
+    wait_source_->Prepare(others, timeout);
+  }
+  int ready = 1;  // no poll: events are queued, or the deadline has passed
+  if (others.empty()) {
     if (timeout != 0) {
-      pollfd connection{ConnectionNumber(display), POLLIN, 0};
-      poll(&connection, 1, timeout);
+      ready = poll(&connection, 1, timeout);
     }
   } else {
-    std::vector<pollfd> fds{{ConnectionNumber(display), POLLIN, 0}};
-    wait_source_->Prepare(fds, timeout);
-    poll(fds.data(), fds.size(), timeout);
-    wait_source_->Dispatch(std::span(fds).subspan(1));
+    others.insert(others.begin(), connection);
+    ready = poll(others.data(), others.size(), timeout);
   }
-  DispatchQueued();
+  if (wait_source_) {
+    wait_source_->Dispatch(others.empty() ? std::span<const pollfd>()
+                                          : std::span<const pollfd>(others).subspan(1));
+  }
+  if (ready != 0) {
+    DispatchQueued();
+  }
 }
 
 bool X11Display::HasAccessibilityBus() const {
