@@ -29,6 +29,7 @@ Canvas::Canvas(cairo_t* cairo, double scale, Point origin, Point device_shift)
   cairo_surface_t* target = cairo_get_target(cairo);
   const int width = cairo_image_surface_get_width(target);
   const int height = cairo_image_surface_get_height(target);
+  clips_.reserve(16);  // deeper than any screen's tree: a paint walk does not grow the stack
   clips_.push_back({{0, 0, width, height}, origin});
   cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
   cairo_identity_matrix(cairo_);  // paths are given in device pixels
