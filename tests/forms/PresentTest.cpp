@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/forms/Harness.h"
@@ -132,6 +133,28 @@ TEST(Present, WhatAWindowIsSentBuildsTheSurfacesPixels) {
                 change.moves && (scale != 1.25 || change.moves_at_1_25));
     }
   }
+}
+
+// A window that puts its damage whole (shared memory; the headless display unless it keeps
+// what it shows) is given no moves: the same step reaches it as damage only, all of it fresh.
+TEST(Present, AWindowThatTakesNoMovesIsGivenTheDamageAsFresh) {
+  forms::HeadlessDisplay display({1280, 1024});
+  forms::Application app(display);
+  forms::Driver driver(display, app);
+  auto* form = forms::Create<Scroller>(app);
+  form->Show();
+  driver.RunScript();
+  form->caption->SetTop(45);
+  driver.RunScript();
+  form->caption->SetTop(40);
+  driver.RunScript();
+
+  auto* window = dynamic_cast<forms::HeadlessWindow*>(form->Window());
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->TakesMoves());
+  EXPECT_TRUE(window->LastMoved().empty());
+  ASSERT_FALSE(window->LastPresented().empty());
+  EXPECT_TRUE(std::ranges::equal(window->LastFresh(), window->LastPresented()));
 }
 
 }  // namespace

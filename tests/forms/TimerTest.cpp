@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/forms/Harness.h"
@@ -98,6 +99,47 @@ TEST(Timers, AfterAStallTheScheduleStartsAgainFromTheLateTick) {
   EXPECT_EQ(form->ticks[250], late);
   for (std::size_t i = 251; i < form->ticks.size(); ++i) {
     EXPECT_EQ(form->ticks[i], late + static_cast<forms::Millis>(i - 250) * 120 + 1) << i;
+  }
+}
+
+// Three timers fall due in one turn after a stall; the first tick may stop another.
+class Three : public forms::Form {
+ public:
+  std::vector<std::string> ticks;
+  bool first_stops_slow = false;
+  forms::Timer* slow = nullptr;
+  void Tick(forms::Timer& sender) {
+    ticks.emplace_back(sender.Name());
+    if (first_stops_slow && ticks.size() == 1) {
+      slow->SetEnabled(false);
+    }
+  }
+  static const forms::FormSpec<Three> kForm;
+  static const forms::Node<Three> kLayout[];
+};
+inline constexpr forms::FormSpec<Three> Three::kForm = {.client_size = {50, 50}};
+inline constexpr forms::Node<Three> Three::kLayout[] = {
+    {.kind = forms::Kind::Timer,
+     .name = "slow",
+     .interval = 100,
+     .on_timer = &Three::Tick,
+     .bind = forms::Bind<&Three::slow>},
+    {.kind = forms::Kind::Timer, .name = "fast", .interval = 30, .on_timer = &Three::Tick},
+    {.kind = forms::Kind::Timer, .name = "tie", .interval = 30, .on_timer = &Three::Tick},
+    {.kind = forms::Kind::Timer, .name = "middle", .interval = 70, .on_timer = &Three::Tick},
+};
+
+TEST(Timers, ThoseDueInOneTurnTickOnceEachInDeadlineOrder) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    forms_test::Harness h;
+    auto* form = forms::Create<Three>(h.app);
+    form->first_stops_slow = stop;
+    h.driver.Stall(350);  // all four are due, the fast ones many times over
+    h.driver.RunScript();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(form->ticks,
+              stop ? (Names{"fast", "tie", "middle"}) : (Names{"fast", "tie", "middle", "slow"}));
   }
 }
 
