@@ -229,11 +229,9 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   params.position = position_;
   params.icon = Icon();
   params.color = GetColor();
+  pending_ = std::make_unique<Pending>();
   native_ = app_->GetDisplay().CreateWindow(params, *events_);
   visible_ = true;
-  damage_.clear();
-  moved_.clear();
-  fresh_.clear();
   const Rect whole{0, 0, SurfaceSize().width, SurfaceSize().height};
   PreparePictures(*client_, app_->GetDisplay().Scale());
   PaintSurface({&whole, 1});
@@ -252,10 +250,7 @@ void Form::Hide() {
   }
   native_.reset();
   client_->DropPaintCaches();
-  damage_ = {};  // a hidden form may be kept until exit: it keeps no buffers
-  moved_ = {};
-  fresh_ = {};
-  last_presented_ = {};
+  pending_.reset();
   pressed_ = nullptr;
   menu_pressed_ = false;
   cursor_ = Cursor::Arrow;
@@ -348,9 +343,9 @@ void Form::AddDamage(Rect damage) {
   if (!native_ || damage.Empty()) {
     return;
   }
-  Merge(damage_, damage);
+  Merge(pending_->damage, damage);
   if (native_->TakesMoves()) {
-    Merge(fresh_, damage);
+    Merge(pending_->fresh, damage);
   }
 }
 
@@ -368,12 +363,13 @@ void Form::ControlMoved(const Control& control, const Rect& before, const Rect& 
     AddDamage(to);
     return;
   }
-  Merge(damage_, from);
-  Merge(damage_, to);
-  moved_.push_back({copied, by});
+  Pending& pending = *pending_;
+  Merge(pending.damage, from);
+  Merge(pending.damage, to);
+  pending.moved.push_back({copied, by});
   for (const Rect& side : {from, to}) {
     for (const Rect& part : Subtract(side, copied)) {
-      Merge(fresh_, part);
+      Merge(pending.fresh, part);
     }
   }
 }
@@ -383,10 +379,10 @@ void Form::ControlMoved(const Control& control, const Rect& before, const Rect& 
 // paint over the control, and no other move of this turn may reach the same pixels.
 bool Form::CanMove(const Control& control, const Rect& from, const Rect& changed, Point by) const {
   const double scale = app_->GetDisplay().Scale();
-  if (!Whole(by.x * scale) || !Whole(by.y * scale) || Touches(fresh_, from)) {
+  if (!Whole(by.x * scale) || !Whole(by.y * scale) || Touches(pending_->fresh, from)) {
     return false;
   }
-  for (const MovedPixels& move : moved_) {
+  for (const MovedPixels& move : pending_->moved) {
     if (!move.to.Union(move.to.Translated(-move.by.x, -move.by.y)).Intersect(changed).Empty()) {
       return false;
     }
@@ -396,14 +392,15 @@ bool Form::CanMove(const Control& control, const Rect& from, const Rect& changed
 }
 
 void Form::PaintPending() {
-  if (!native_ || damage_.empty()) {
+  if (!native_ || pending_->damage.empty()) {
     return;
   }
-  PaintSurface(damage_);
-  const std::span<const Rect> fresh = native_->TakesMoves() ? fresh_ : damage_;
+  Pending& pending = *pending_;
+  PaintSurface(pending.damage);
+  const std::span<const Rect> fresh = native_->TakesMoves() ? pending.fresh : pending.damage;
   const double scale = app_->GetDisplay().Scale();
   if (scale == 1) {  // layout pixels are device pixels
-    native_->Present({damage_, moved_, fresh});
+    native_->Present({pending.damage, pending.moved, fresh});
   } else {
     const auto device = [scale](std::span<const Rect> rects) {
       std::vector<Rect> out;
@@ -414,17 +411,17 @@ void Form::PaintPending() {
       return out;
     };
     std::vector<MovedPixels> moved;
-    moved.reserve(moved_.size());
-    for (const MovedPixels& move : moved_) {
+    moved.reserve(pending.moved.size());
+    for (const MovedPixels& move : pending.moved) {
       moved.push_back({ToDevice(move.to, scale), ToDevice(move.by, scale)});
     }
-    native_->Present({device(damage_), moved, device(fresh)});
+    native_->Present({device(pending.damage), moved, device(fresh)});
   }
   // Swapped, not moved: each list keeps its room for the next turn.
-  last_presented_.swap(damage_);
-  damage_.clear();
-  moved_.clear();
-  fresh_.clear();
+  pending.last_presented.swap(pending.damage);
+  pending.damage.clear();
+  pending.moved.clear();
+  pending.fresh.clear();
 }
 
 void Form::PaintSurface(std::span<const Rect> damage) {

@@ -97,8 +97,10 @@ class Form : public Owner {
   // ---- Pointer and painting, as the event loop and tests see them
   Control* ControlAt(Point client) const;           // top-most showing control, or none
   Cursor CurrentCursor() const { return cursor_; }  // what the pointer shows over this form
-  std::span<const Rect> LastPresented() const { return last_presented_; }  // surface coords
-  NativeWindow* Window() const { return native_.get(); }                   // none while hidden
+  std::span<const Rect> LastPresented() const {     // surface coords
+    return pending_ ? std::span<const Rect>(pending_->last_presented) : std::span<const Rect>();
+  }
+  NativeWindow* Window() const { return native_.get(); }  // none while hidden
   std::optional<Point> Position() const;  // on the screen; none before the first showing
 
   Application& App() override { return *app_; }
@@ -188,12 +190,16 @@ class Form : public Owner {
   std::unique_ptr<NativeWindow> native_;
   std::optional<Point> position_;  // kept while hidden
 
-  // Surface coordinates. Everything to paint; of it, what moved unchanged and what is new
-  // (these two only for a window that takes moves).
-  std::vector<Rect> damage_;
-  std::vector<MovedPixels> moved_;
-  std::vector<Rect> fresh_;
-  std::vector<Rect> last_presented_;
+  // In surface coordinates, while the form shows (a hidden form may be kept until exit, so
+  // it keeps none of them): everything to paint; of it, what moved unchanged and what is new
+  // (these two only for a window that takes moves); and what was presented last.
+  struct Pending {
+    std::vector<Rect> damage;
+    std::vector<MovedPixels> moved;
+    std::vector<Rect> fresh;
+    std::vector<Rect> last_presented;
+  };
+  std::unique_ptr<Pending> pending_;
   Control* pressed_ = nullptr;  // the control a press went down on, until the release
   bool menu_pressed_ = false;
   struct Press {
