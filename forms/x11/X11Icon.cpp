@@ -126,7 +126,7 @@ bool X11Icon::AddPixmaps(XWMHints& hints) {
     if (picture_ != 0) {
       mask_ = MakeMask(connection_, legacy);
     }
-    legacy_argb_ = {};
+    legacy_argb_ = std::vector<std::uint32_t>();  // its room goes too, as {} would keep it
   }
   if (picture_ == 0) {
     return false;
