@@ -2,11 +2,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
-#include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
@@ -140,47 +140,6 @@ double DesktopScale(::Display* display) {
   return ScaleForDpi(dpi);
 }
 
-// Xcursor sizes its cursors by the desktop itself: Xcursor.size, else Xft.dpi.
-struct Monitor {
-  Rect bounds;
-  bool primary = false;
-};
-
-bool HasRandrMonitors(::Display* display) {
-  int event_base = 0;
-  int error_base = 0;
-  int major = 0;
-  int minor = 0;
-  return XRRQueryExtension(display, &event_base, &error_base) != 0 &&
-         XRRQueryVersion(display, &major, &minor) != 0 && (major > 1 || (major == 1 && minor >= 5));
-}
-
-std::vector<Monitor> ListMonitors(::Display* display, ::Window root, bool randr) {
-  std::vector<Monitor> monitors;
-  int count = 0;
-  if (randr) {
-    XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
-    for (int i = 0; i < count; ++i) {
-      monitors.push_back(
-          {{info[i].x, info[i].y, info[i].width, info[i].height}, info[i].primary != 0});
-    }
-    if (info != nullptr) {
-      XRRFreeMonitors(info);
-    }
-  }
-  if (monitors.empty() && XineramaIsActive(display) != 0) {
-    XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
-    for (int i = 0; i < count; ++i) {
-      monitors.push_back(
-          {{screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, i == 0});
-    }
-    if (screens != nullptr) {
-      XFree(screens);
-    }
-  }
-  return monitors;
-}
-
 ::Cursor LoadCursor(::Display* display, Cursor cursor) {
   const bool hand = cursor == Cursor::Hand;
   for (const char* name :
@@ -211,6 +170,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
 #ifdef VERBQUIZ_HAVE_XSETIOERROREXITHANDLER
   XSetIOErrorExitHandler(display, OnIoErrorExit, nullptr);
 #endif
+  // Asked now, answered along with the atoms: the first questions about the desktop, sent
+  // when the connection is made, can then go out without waiting for it.
+  xcb_prefetch_extension_data(XGetXCBConnection(display), &xcb_randr_id);
   const WindowVisual visual = FindTrueColorVisual(display);
   if (visual.visual == nullptr) {
     error = "the X display \"" + name + "\" has no true-colour visual of 15 to 30 bits";
@@ -232,20 +194,33 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
                     : XCreateColormap(display, root_, visual, AllocNone)),
       atoms_(X11Atoms::Intern(display)),
       shm_offered_(XShmQueryExtension(display) != 0),
-      randr_monitors_(HasRandrMonitors(display)),
       scale_(DesktopScale(display)),
       startup_(X11StartupSequence::FromEnvironment(display, root_, atoms_.utf8_string)) {
   CreateLeader();
   XSelectInput(display_, root_, PropertyChangeMask);
+  desktop_.emplace(display_, root_, atoms_);
+  // Xlib's own RandR set-up is a round trip; the events it lets through are only needed
+  // once there is a window to keep on its monitor.
+  AfterFirstFrame([this] { WatchMonitors(); });
+  if (startup_ != nullptr) {
+    user_time_ = startup_->LaunchTime();
+  }
+}
+
+void X11Connection::WatchMonitors() {
   int error_base = 0;
   if (XRRQueryExtension(display_, &randr_event_base_, &error_base) != 0) {
     XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
   } else {
     randr_event_base_ = -1;
   }
-  if (startup_ != nullptr) {
-    user_time_ = startup_->LaunchTime();
+}
+
+X11Desktop& X11Connection::Desktop() const {
+  if (!desktop_) {
+    desktop_.emplace(display_, root_, atoms_);
   }
+  return *desktop_;
 }
 
 X11Connection::~X11Connection() {
@@ -298,53 +273,7 @@ void X11Connection::FirstFrameShown() {
 }
 
 bool X11Connection::WindowManagerSupports(Atom hint) const {
-  // A window manager names a check window on the root, and the window names itself: a name
-  // left on the root by one that has gone points at nothing.
-  const auto check = ReadLongs(root_, atoms_.net_supporting_wm_check, XA_WINDOW);
-  if (check.size() != 1) {
-    return false;
-  }
-  const auto self =
-      ReadLongs(static_cast<::Window>(check[0]), atoms_.net_supporting_wm_check, XA_WINDOW);
-  if (self != check) {
-    return false;
-  }
-  const auto supported = ReadLongs(root_, atoms_.net_supported, XA_ATOM);
-  return std::find(supported.begin(), supported.end(), static_cast<long>(hint)) != supported.end();
-}
-
-Rect X11Connection::MonitorAt(std::optional<Point> point) const {
-  const Rect screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
-  if (!point) {
-    ::Window root = 0;
-    ::Window child = 0;
-    Point at;
-    Point in_child;
-    unsigned int buttons = 0;
-    if (XQueryPointer(display_, root_, &root, &child, &at.x, &at.y, &in_child.x, &in_child.y,
-                      &buttons) != 0) {
-      point = at;
-    }
-  }
-  const auto monitors = ListMonitors(display_, root_, randr_monitors_);
-  const auto area = [](const Rect& r) { return static_cast<long>(r.width) * r.height; };
-  const Monitor* chosen = nullptr;
-  for (const Monitor& monitor : monitors) {
-    if (point && monitor.bounds.Contains(*point) &&
-        (chosen == nullptr || area(monitor.bounds) < area(chosen->bounds))) {
-      chosen = &monitor;
-    }
-  }
-  for (const Monitor& monitor : monitors) {
-    if (chosen == nullptr && monitor.primary) {
-      chosen = &monitor;
-    }
-  }
-  if (chosen == nullptr && !monitors.empty()) {
-    chosen = &monitors.front();
-  }
-  const Rect bounds = chosen != nullptr ? chosen->bounds.Intersect(screen) : Rect{};
-  return bounds.Empty() ? screen : bounds;
+  return Desktop().WindowManagerSupports(hint);
 }
 
 bool X11Connection::ScreenChanged(XEvent& event) const {
@@ -362,17 +291,7 @@ bool X11Connection::ScreenChanged(XEvent& event) const {
 }
 
 Rect X11Connection::WorkArea(std::optional<Point> point) const {
-  const Rect screen = MonitorAt(point);
-  const auto areas = ReadLongs(root_, atoms_.net_workarea, XA_CARDINAL);
-  const auto desktop = ReadLongs(root_, atoms_.net_current_desktop, XA_CARDINAL);
-  const std::size_t index = desktop.size() == 1 ? static_cast<std::size_t>(desktop[0]) * 4 : 0;
-  if (index + 4 > areas.size()) {
-    return screen;
-  }
-  const Rect area{static_cast<int>(areas[index]), static_cast<int>(areas[index + 1]),
-                  static_cast<int>(areas[index + 2]), static_cast<int>(areas[index + 3])};
-  const Rect visible = area.Intersect(screen);
-  return visible.Empty() ? screen : visible;
+  return Desktop().WorkArea(point);
 }
 
 void X11Connection::SendToWindowManager(::Window about, Atom message,

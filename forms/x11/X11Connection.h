@@ -18,6 +18,7 @@
 #include "forms/Display.h"
 #include "forms/Geometry.h"
 #include "forms/x11/X11Atoms.h"
+#include "forms/x11/X11Desktop.h"
 #include "forms/x11/X11StartupSequence.h"
 
 namespace forms {
@@ -62,14 +63,13 @@ class X11Connection {
   void AfterFirstFrame(std::function<void()> work);
   void FirstFrameShown();
 
-  // The window manager's answers are read afresh each time: it may start, stop or be
-  // replaced while the program runs.
+  // What the desktop says (X11Desktop): asked once for each turn of the event loop, since
+  // the window manager may start, stop or be replaced, and monitors come and go, while the
+  // program runs. The first turn's answers were asked when the connection opened.
+  X11Desktop& Desktop() const;
+  void ForgetDesktop() { desktop_.reset(); }  // at the end of a turn
   bool WindowManagerSupports(Atom hint) const;
-  // The monitor that holds `point` (the smallest, where monitors overlap), or the pointer
-  // when no point is given; else the primary monitor, else the first; the whole screen where
-  // the server tells of none (RandR monitors, else Xinerama).
-  Rect MonitorAt(std::optional<Point> point) const;
-  // The window manager's work area clipped to that monitor; the monitor if nothing is left.
+  // The work area on the monitor that holds `point`, or the pointer when no point is given.
   Rect WorkArea(std::optional<Point> point = std::nullopt) const;
   // Whether `event` says that the monitors or the work area may have changed (the root
   // window's events are selected for that when the connection opens).
@@ -100,6 +100,7 @@ class X11Connection {
  private:
   X11Connection(::Display* display, Visual* visual, int depth);
   void CreateLeader();
+  void WatchMonitors();
 
   ::Display* display_;
   int screen_;
@@ -110,8 +111,8 @@ class X11Connection {
   Colormap colormap_;
   X11Atoms atoms_;
   bool shm_offered_ = false;
-  bool randr_monitors_ = false;  // RandR 1.5 or later
-  int randr_event_base_ = -1;
+  int randr_event_base_ = -1;  // from the first frame on
+  mutable std::optional<X11Desktop> desktop_;
   double scale_ = 1.0;
   ::Window leader_ = 0;
   std::string application_title_;

@@ -101,6 +101,7 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& params,
 // it, so there is nothing to dispatch (a timer's wake-up, most of them).
 void X11Display::Wait(std::optional<Millis> deadline) {
   ::Display* display = connection_->Handle();
+  connection_->ForgetDesktop();  // what comes now may change it
   int timeout = -1;
   if (deadline) {
     timeout = static_cast<int>(std::clamp<Millis>(*deadline - clock_.Now(), 0, INT_MAX));
