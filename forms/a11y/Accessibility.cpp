@@ -13,7 +13,6 @@
 
 #include <atk/atk.h>
 #include <dbus/dbus.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,29 +21,13 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/SharedLibrary.h"
 #include "forms/Timer.h"
 
 namespace forms {
 namespace {
 
 // ---- Whether to start
-
-// A library loaded at run time, when it is first needed: libdbus brings libsystemd and its
-// compression and crypto libraries, about a megabyte that a program without a screen reader
-// need not map. It stays loaded (the bridge needs it in any case).
-class Library {
- public:
-  explicit Library(const char* name) : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {}
-  explicit operator bool() const { return handle_ != nullptr; }
-  // The function `name`, of the type of the declaration `F` names; none if missing.
-  template <class F>
-  F* Get(const char* name) const {
-    return handle_ ? reinterpret_cast<F*>(dlsym(handle_, name)) : nullptr;
-  }
-
- private:
-  void* handle_;
-};
 
 // Asks the session bus once, without starting anything: the accessibility bus's owner must
 // already run, and say that assistive technology is enabled.
@@ -54,7 +37,9 @@ bool AssistiveTechnologyEnabled() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     return false;
   }
-  const Library dbus("libdbus-1.so.3");
+  // Loaded only when wanted: libdbus brings libsystemd and its compression and crypto
+  // libraries, about a megabyte that a program without a screen reader need not map.
+  const SharedLibrary dbus("libdbus-1.so.3");
   const auto error_init = dbus.Get<decltype(dbus_error_init)>("dbus_error_init");
   const auto error_free = dbus.Get<decltype(dbus_error_free)>("dbus_error_free");
   const auto bus_get = dbus.Get<decltype(dbus_bus_get_private)>("dbus_bus_get_private");
@@ -143,7 +128,7 @@ class Bridge {
   }
 
  private:
-  Library library_;  // stays loaded: GLib keeps the types it registered
+  SharedLibrary library_;  // stays loaded: GLib keeps the types it registered
   int (*init_)(int*, char***);
   void (*cleanup_)();
   bool started_ = false;

@@ -1,13 +1,11 @@
 #include "forms/x11/X11Connection.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
-#include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include <utility>
 
 #include "forms/DeviceScale.h"
+#include "forms/x11/X11Extensions.h"
 #include "forms/x11/X11TextProperty.h"
 
 namespace forms {
@@ -144,8 +143,10 @@ double DesktopScale(::Display* display) {
   const bool hand = cursor == Cursor::Hand;
   for (const char* name :
        hand ? std::array{"pointer", "hand2"} : std::array{"default", "left_ptr"}) {
-    if (const ::Cursor themed = XcursorLibraryLoadCursor(display, name)) {
-      return themed;
+    if (const XcursorLibrary* xcursor = Xcursor()) {
+      if (const ::Cursor themed = xcursor->library_load_cursor(display, name)) {
+        return themed;
+      }
     }
   }
   return XCreateFontCursor(display, hand ? XC_hand2 : XC_left_ptr);
@@ -172,7 +173,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
 #endif
   // Asked now, answered along with the atoms: the first questions about the desktop, sent
   // when the connection is made, can then go out without waiting for it.
-  xcb_prefetch_extension_data(XGetXCBConnection(display), &xcb_randr_id);
+  if (const XcbRandrLibrary* randr = XcbRandr()) {
+    xcb_prefetch_extension_data(XGetXCBConnection(display), randr->id);
+  }
   const WindowVisual visual = FindTrueColorVisual(display);
   if (visual.visual == nullptr) {
     error = "the X display \"" + name + "\" has no true-colour visual of 15 to 30 bits";
@@ -208,9 +211,10 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
 }
 
 void X11Connection::WatchMonitors() {
+  const XrandrLibrary* randr = Xrandr();
   int error_base = 0;
-  if (XRRQueryExtension(display_, &randr_event_base_, &error_base) != 0) {
-    XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
+  if (randr != nullptr && randr->query_extension(display_, &randr_event_base_, &error_base) != 0) {
+    randr->select_input(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
   } else {
     randr_event_base_ = -1;
   }
@@ -284,7 +288,7 @@ bool X11Connection::ScreenChanged(XEvent& event) const {
     return event.xproperty.atom == atoms_.net_workarea;
   }
   if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRScreenChangeNotify) {
-    XRRUpdateConfiguration(&event);  // so that DisplayWidth and DisplayHeight follow
+    Xrandr()->update_configuration(&event);  // so that DisplayWidth and DisplayHeight follow
     return true;
   }
   return randr_event_base_ >= 0 && event.type == randr_event_base_ + RRNotify;

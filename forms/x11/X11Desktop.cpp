@@ -2,12 +2,13 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/extensions/Xinerama.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
+
+#include "forms/x11/X11Extensions.h"
 
 namespace forms {
 namespace {
@@ -52,6 +53,7 @@ X11Desktop::X11Desktop(::Display* display, ::Window root, const X11Atoms& atoms)
     : display_(display),
       connection_(XGetXCBConnection(display)),
       check_atom_(atoms.net_supporting_wm_check),
+      randr_(XcbRandr()),
       screen_{0, 0, DisplayWidth(display, DefaultScreen(display)),
               DisplayHeight(display, DefaultScreen(display))} {
   cookies_.check = AskLongs(connection_, root, atoms.net_supporting_wm_check, XA_WINDOW);
@@ -60,10 +62,11 @@ X11Desktop::X11Desktop(::Display* display, ::Window root, const X11Atoms& atoms)
   cookies_.workarea = AskLongs(connection_, root, atoms.net_workarea, XA_CARDINAL);
   cookies_.current_desktop = AskLongs(connection_, root, atoms.net_current_desktop, XA_CARDINAL);
   // A RandR request to a server without RandR would close the connection.
-  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
-  if (randr != nullptr && randr->present != 0) {
-    cookies_.randr_version = xcb_randr_query_version(connection_, 1, 5);
-    cookies_.monitors = xcb_randr_get_monitors(connection_, root, 1);
+  const xcb_query_extension_reply_t* present =
+      randr_ != nullptr ? xcb_get_extension_data(connection_, randr_->id) : nullptr;
+  if (present != nullptr && present->present != 0) {
+    cookies_.randr_version = randr_->query_version(connection_, 1, 5);
+    cookies_.monitors = randr_->get_monitors(connection_, root, 1);
   }
   xcb_flush(connection_);
 }
@@ -118,14 +121,13 @@ bool X11Desktop::WindowManagerSupports(Atom hint) {
 std::vector<X11Desktop::Monitor> X11Desktop::ReceiveMonitors() {
   std::vector<Monitor> monitors;
   if (cookies_.randr_version) {
-    const auto version = Take(connection_, *cookies_.randr_version, &xcb_randr_query_version_reply);
-    const auto reply = Take(connection_, *cookies_.monitors, &xcb_randr_get_monitors_reply);
+    const auto version = Take(connection_, *cookies_.randr_version, randr_->query_version_reply);
+    const auto reply = Take(connection_, *cookies_.monitors, randr_->get_monitors_reply);
     const bool has_monitors =
         version && (version->major_version > 1 ||
                     (version->major_version == 1 && version->minor_version >= 5));
     if (has_monitors && reply) {
-      for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
-           xcb_randr_monitor_info_next(&it)) {
+      for (auto it = randr_->monitors(reply.get()); it.rem > 0; randr_->next_monitor(&it)) {
         monitors.push_back(
             {{it.data->x, it.data->y, it.data->width, it.data->height}, it.data->primary != 0});
       }
@@ -136,11 +138,12 @@ std::vector<X11Desktop::Monitor> X11Desktop::ReceiveMonitors() {
 
 std::vector<X11Desktop::Monitor> X11Desktop::XineramaMonitors() const {
   std::vector<Monitor> monitors;
+  const XineramaLibrary* xinerama = Xinerama();
   int count = 0;
-  if (XineramaIsActive(display_) == 0) {
+  if (xinerama == nullptr || xinerama->is_active(display_) == 0) {
     return monitors;
   }
-  XineramaScreenInfo* screens = XineramaQueryScreens(display_, &count);
+  XineramaScreenInfo* screens = xinerama->query_screens(display_, &count);
   for (int i = 0; i < count; ++i) {
     monitors.push_back(
         {{screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, i == 0});

@@ -20,6 +20,8 @@
 
 namespace forms {
 
+struct XcbRandrLibrary;
+
 class X11Desktop {
  public:
   // Sends the questions; nothing waits yet. The server must have been asked whether it has
@@ -50,7 +52,7 @@ class X11Desktop {
     xcb_get_property_cookie_t current_desktop{};
     xcb_get_property_cookie_t check{};
     xcb_get_property_cookie_t supported{};
-    std::optional<xcb_randr_query_version_cookie_t> randr_version;
+    std::optional<xcb_randr_query_version_cookie_t> randr_version;  // where RandR is
     std::optional<xcb_randr_get_monitors_cookie_t> monitors;
   };
 
@@ -63,6 +65,7 @@ class X11Desktop {
   ::Display* display_;
   xcb_connection_t* connection_;
   Atom check_atom_;
+  const XcbRandrLibrary* randr_;  // null without libxcb-randr
   Rect screen_;
   Cookies cookies_;
   bool window_manager_received_ = false;

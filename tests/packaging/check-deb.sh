@@ -32,9 +32,10 @@ check_field Architecture "$(dpkg --print-architecture)"
   fail "the first line of Description is not the summary"
 
 # Depends: the libraries the binary links, as dpkg-shlibdeps found them; the fonts are only
-# recommended, since the program carries copies of them, and so is the ATK bridge, which is
-# loaded only for a screen reader.
-check_field Recommends "fonts-liberation2, libatk-bridge2.0-0"
+# recommended, since the program carries copies of them, and so are the ATK bridge, which is
+# loaded only for a screen reader, and the X extension libraries loaded when first needed.
+check_field Recommends \
+  "fonts-liberation2, libatk-bridge2.0-0, libxcb-randr0, libxcursor1, libxinerama1, libxrandr2"
 mapfile -t depends < <(field Depends | tr ',' '\n' | sed -e 's/^ *//' -e 's/ .*//')
 for wanted in libc6 libx11-6 libcairo2 'libpango.*' libjpeg62-turbo; do
   printf '%s\n' "${depends[@]}" | grep -qx -- "$wanted" || fail "Depends lacks $wanted: $(field Depends)"
