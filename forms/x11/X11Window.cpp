@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 #include "forms/x11/X11Connection.h"
 #include "forms/x11/X11Keys.h"
@@ -90,6 +91,10 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
   SetProperties(params);
   if (kind_ == WindowKind::Normal && connection_.Startup() != nullptr) {
     connection_.Startup()->NameWindow(window_);
+  }
+  // Asked now, the window manager answers while the first frame is painted.
+  if (kind_ != WindowKind::Popup && !position_) {
+    AskFrameExtents();
   }
 }
 
@@ -233,17 +238,27 @@ std::optional<Point> X11Window::OwnerCentre() const {
   return centre;
 }
 
+void X11Window::AskFrameExtents() {
+  const X11Atoms& atoms = connection_.Atoms();
+  frame_extents_asked_ = connection_.WindowManagerSupports(atoms.net_request_frame_extents);
+  if (frame_extents_asked_) {
+    XDeleteProperty(display_, window_, atoms.net_frame_extents);
+    connection_.SendToWindowManager(window_, atoms.net_request_frame_extents, {});
+    XFlush(display_);
+  }
+}
+
 // The frame the window manager will put around this window, asked before mapping it;
 // zeros without a window manager or an answer.
 std::array<long, 4> X11Window::FrameExtents() {
   const X11Atoms& atoms = connection_.Atoms();
   std::array<long, 4> extents{};
-  if (!connection_.WindowManagerSupports(atoms.net_request_frame_extents)) {
+  if (!frame_extents_asked_) {
+    AskFrameExtents();
+  }
+  if (!std::exchange(frame_extents_asked_, false)) {
     return extents;
   }
-  XDeleteProperty(display_, window_, atoms.net_frame_extents);
-  connection_.SendToWindowManager(window_, atoms.net_request_frame_extents, {});
-  XFlush(display_);
   // A wait on the server in real time, whatever clock the library runs on.
   using std::chrono::steady_clock;
   const auto give_up = steady_clock::now() + std::chrono::milliseconds(kFrameExtentsWaitMs);

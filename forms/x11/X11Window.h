@@ -53,6 +53,7 @@ class X11Window final : public NativeWindow {
   void SetNormalHints(std::optional<Point> placed_at, int gravity);
   void PlaceForFirstShow();
   std::optional<Point> OwnerCentre() const;
+  void AskFrameExtents();
   std::array<long, 4> FrameExtents();
   void PlacePopup();
   void RequestFocus();
@@ -82,6 +83,7 @@ class X11Window final : public NativeWindow {
   bool cursor_defined_ = false;  // on the window, from its first frame on (FirstFrameShown)
   XWMHints hints_{};
   bool placed_ = false;
+  bool frame_extents_asked_ = false;  // and not yet read
   bool mapped_ = false;
   bool focus_on_map_ = false;
   unsigned repeating_keycode_ = 0;  // the key whose auto-repeat is under way
