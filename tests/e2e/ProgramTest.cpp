@@ -379,6 +379,7 @@ TEST(Program, CentredOnTheMonitorWithThePointer) {
   app.SetPictureSource(&assets::Find);
   const Rect link = forms::Create<TForm1>(app)->Label5->BoundsInClient();
   Xvfb xvfb(24, 2304, 1024);
+  const Rect left{0, 0, 1280, 1024};
   const Rect right{1280, 0, 1024, 768};
   for (const std::vector<std::string>& monitor :
        {std::vector<std::string>{"xrandr", "--setmonitor", "Left", "1280/339x1024/271+0+0",
@@ -391,19 +392,22 @@ TEST(Program, CentredOnTheMonitorWithThePointer) {
   auto x = std::make_unique<XClient>(xvfb.Name());
   x->MovePointer(right.x + 500, right.y + 300);
   Process program({VERB_QUIZ_PATH}, {{"DISPLAY", xvfb.Name()}});
-  const auto centred = [&](forms::Size size) {
-    return Rect{right.x + (right.width - size.width) / 2,
-                right.y + (right.height - size.height) / 2, size.width, size.height};
+  const auto centred = [&](forms::Size size, const Rect& monitor) {
+    return Rect{monitor.x + (monitor.width - size.width) / 2,
+                monitor.y + (monitor.height - size.height) / 2, size.width, size.height};
   };
   const ::Window title = x->WaitForWindow(program.Pid(), kPatience);
   ASSERT_NE(title, 0U) << program.Stderr();
-  EXPECT_EQ(x->ClientRect(title), centred(kTitleScreen));
+  EXPECT_EQ(x->ClientRect(title), centred(kTitleScreen, right));
 
   // Return on the start link once it shows (it has the focus then), once: a Return repeated
   // before the instructions screen appears could reach its "Начать !" and open a question.
-  // Then Space on "Начать !" with the pointer on the other monitor.
+  // The pointer has gone to the other monitor meanwhile: the instructions screen follows it
+  // (where the pointer is is asked again, not kept from the start). Then Space on
+  // "Начать !" with the pointer back on the first monitor.
   ASSERT_TRUE(PollUntil([&] { return ShowsBlueInk(x->Screenshot(OnScreen(*x, title, link))); },
                         milliseconds(kFadeIn) + kPatience, milliseconds(50)));
+  x->MovePointer(100, 100);
   x->Keys("Return");
   std::vector<::Window> shown;
   ASSERT_TRUE(PollUntil(
@@ -413,15 +417,15 @@ TEST(Program, CentredOnTheMonitorWithThePointer) {
       },
       kPatience));
   const ::Window instructions = shown[0];
-  EXPECT_EQ(x->ClientRect(instructions), centred(screens::WindowSize<TForm3>()));
-  x->MovePointer(100, 100);
+  EXPECT_EQ(x->ClientRect(instructions), centred(screens::WindowSize<TForm3>(), left));
+  x->MovePointer(right.x + 500, right.y + 300);
   ASSERT_TRUE(PollUntil([&] { return x->FocusedWindow() == instructions; }, kPatience));
   x->Keys("space");
   ASSERT_TRUE(
       PollUntil([&] { return x->ViewableWindowsOf(program.Pid()).size() == 2; }, kPatience));
   for (const ::Window window : x->ViewableWindowsOf(program.Pid())) {
     if (window != instructions) {
-      EXPECT_EQ(x->ClientRect(window), centred(screens::WindowSize<TForm4>()));
+      EXPECT_EQ(x->ClientRect(window), centred(screens::WindowSize<TForm4>(), left));
     }
   }
   x.reset();
