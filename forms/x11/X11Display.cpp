@@ -97,8 +97,8 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(const WindowSpec& params,
 // Blocks in poll on the connection, never in Xlib, so that the deadline holds; the timeout
 // is whole milliseconds on the same clock as the deadline, so the wake-up is never early.
 // XPending flushes the requests whenever no event is queued, that is whenever the poll may
-// block. A poll that ends with nothing to read found no event: Xlib's queue was empty before
-// it, so there is nothing to dispatch (a timer's wake-up, most of them).
+// block. With no event queued, a wait that ends with nothing to read (or that had no time
+// left to poll) has no event to dispatch: a timer's wake-up, most of them.
 void X11Display::Wait(std::optional<Millis> deadline) {
   ::Display* display = connection_->Handle();
   connection_->ForgetDesktop();  // what comes now may change it
@@ -106,7 +106,8 @@ void X11Display::Wait(std::optional<Millis> deadline) {
   if (deadline) {
     timeout = static_cast<int>(std::clamp<Millis>(*deadline - clock_.Now(), 0, INT_MAX));
   }
-  if (XPending(display) != 0) {
+  const bool queued = XPending(display) != 0;
+  if (queued) {
     timeout = 0;
   }
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
@@ -114,7 +115,7 @@ void X11Display::Wait(std::optional<Millis> deadline) {
   if (wait_source_) {
     wait_source_->Prepare(others, timeout);
   }
-  int ready = 1;  // no poll: events are queued, or the deadline has passed
+  int ready = 0;
   if (others.empty()) {
     if (timeout != 0) {
       ready = poll(&connection, 1, timeout);
@@ -127,7 +128,7 @@ void X11Display::Wait(std::optional<Millis> deadline) {
     wait_source_->Dispatch(others.empty() ? std::span<const pollfd>()
                                           : std::span<const pollfd>(others).subspan(1));
   }
-  if (ready != 0) {
+  if (queued || ready != 0) {
     DispatchQueued();
   }
 }

@@ -6,18 +6,25 @@
 // showing, hiding, modal windows and popups on a bare server; under real window managers.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "forms/Clock.h"
+#include "forms/WaitSource.h"
 #include "forms/x11/X11Display.h"
 #include "forms/x11/X11TextProperty.h"
+#include "forms/x11/X11Window.h"
 #include "tests/e2e/probe/ProbePattern.h"
 #include "tests/e2e/support/Poll.h"
 #include "tests/e2e/support/Process.h"
@@ -553,6 +560,66 @@ TEST(StartupSequence, TheIdIsTakenOutOfTheEnvironment) {
   auto display = forms::X11Display::Open(clock, error);
   ASSERT_NE(display, nullptr) << error;
   EXPECT_EQ(std::getenv("DESKTOP_STARTUP_ID"), nullptr);
+}
+
+// A wait that also watches descriptors of a wait source (the screen reader's bridge) still
+// hands over an event that Xlib had already read when the wait began.
+TEST(Wait, WithAWaitSourceDeliversAnEventAlreadyRead) {
+  Xvfb xvfb;
+  setenv("DISPLAY", xvfb.Name().c_str(), 1);
+  forms::SystemClock clock;
+  std::string error;
+  auto display = forms::X11Display::Open(clock, error);
+  ASSERT_NE(display, nullptr) << error;
+
+  struct Quiet final : forms::WaitSource {  // a descriptor on which nothing ever comes
+    int pipe_ends[2] = {-1, -1};
+    Quiet() { EXPECT_EQ(pipe(pipe_ends), 0); }
+    ~Quiet() {
+      close(pipe_ends[0]);
+      close(pipe_ends[1]);
+    }
+    void Prepare(std::vector<pollfd>& fds, int& /*timeout_ms*/) override {
+      fds.push_back({pipe_ends[0], POLLIN, 0});
+    }
+    void Dispatch(std::span<const pollfd> /*fds*/) override {}
+  } quiet;
+  display->SetWaitSource(&quiet);
+
+  struct Client final : forms::WindowClient {
+    int close_requests = 0;
+    void OnPointerMove(forms::Point /*where*/) override {}
+    void OnPointerLeave() override {}
+    void OnButton(forms::Point /*where*/, bool /*pressed*/) override {}
+    void OnCloseRequest() override { ++close_requests; }
+    void OnFocusIn() override {}
+    void OnKey(const forms::KeyEvent& /*key*/) override {}
+  } client;
+  forms::WindowSpec params;
+  params.size = {40, 30};
+  auto window = display->CreateWindow(params, client);
+  const auto* x11_window = dynamic_cast<forms::X11Window*>(window.get());
+  ASSERT_NE(x11_window, nullptr);
+  display->Wait(clock.Now());  // the window reaches the server
+
+  // The close request is on the display's socket before the wait starts, so the wait's first
+  // look reads it into Xlib's queue and the poll that follows finds nothing more to read.
+  ::Display* other = XOpenDisplay(xvfb.Name().c_str());
+  ASSERT_NE(other, nullptr);
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = x11_window->Handle();
+  close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  XSendEvent(other, x11_window->Handle(), False, NoEventMask, &close);
+  XSync(other, False);
+  XCloseDisplay(other);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // on the display's socket now
+  display->Wait(clock.Now() + 20);
+  display->Wait(clock.Now() + 20);
+  EXPECT_EQ(client.close_requests, 1);
+  display->SetWaitSource(nullptr);
 }
 
 }  // namespace
