@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
@@ -18,6 +17,7 @@
 
 #include "forms/DeviceScale.h"
 #include "forms/x11/X11Extensions.h"
+#include "forms/x11/X11Resources.h"
 #include "forms/x11/X11TextProperty.h"
 
 namespace forms {
@@ -121,21 +121,12 @@ double DesktopScale(::Display* display) {
   if (resources == nullptr) {
     return 1.0;
   }
-  XrmInitialize();
-  XrmDatabase database = XrmGetStringDatabase(resources);
-  char* type = nullptr;
-  XrmValue value{};
   double dpi = 0.0;
-  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True &&
-      value.addr != nullptr) {
-    const std::string_view text(value.addr);
-    const auto first = text.find_first_not_of(" \t");
-    if (first != std::string_view::npos &&
-        std::from_chars(text.data() + first, text.data() + text.size(), dpi).ec != std::errc{}) {
+  if (const auto text = FindResource(resources, {"Xft", "dpi"}, {"Xft", "Dpi"})) {
+    if (std::from_chars(text->data(), text->data() + text->size(), dpi).ec != std::errc{}) {
       dpi = 0.0;
     }
   }
-  XrmDestroyDatabase(database);
   return ScaleForDpi(dpi);
 }
 
@@ -202,14 +193,14 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
   CreateLeader();
   XSelectInput(display_, root_, PropertyChangeMask);
   desktop_.emplace(display_, root_, atoms_);
-  // Xlib's own RandR set-up is a round trip; the events it lets through are only needed
-  // once there is a window to keep on its monitor.
-  AfterFirstFrame([this] { WatchMonitors(); });
+  WatchMonitors();
   if (startup_ != nullptr) {
     user_time_ = startup_->LaunchTime();
   }
 }
 
+// Xlib drops the events of an extension it was not told of: RandR's are let through from the
+// start, so that no change of the monitors goes unseen.
 void X11Connection::WatchMonitors() {
   const XrandrLibrary* randr = Xrandr();
   int error_base = 0;

@@ -111,7 +111,7 @@ class X11Connection {
   Colormap colormap_;
   X11Atoms atoms_;
   bool shm_offered_ = false;
-  int randr_event_base_ = -1;  // from the first frame on
+  int randr_event_base_ = -1;
   mutable std::optional<X11Desktop> desktop_;
   double scale_ = 1.0;
   ::Window leader_ = 0;

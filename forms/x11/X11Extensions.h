@@ -1,9 +1,10 @@
 #pragma once
 // The libraries of X extensions that the backend loads when it first needs them
 // (SharedLibrary) instead of linking them: RandR and Xinerama are asked when a window is
-// placed, RandR's events are wanted from the first frame on, and themed cursors are loaded
-// after it. Each may be missing: then the whole screen is the one monitor, a change of
-// monitors is noticed only when the work area changes, and the cursors are the server's own.
+// placed, RandR's events are wanted once the connection is open, and themed cursors are
+// loaded after the first frame. Each may be missing: then the whole screen is the one monitor, a
+// change of monitors is noticed only when the work area changes, and the cursors are the server's
+// own.
 
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>

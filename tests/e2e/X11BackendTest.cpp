@@ -23,6 +23,7 @@
 #include "forms/Clock.h"
 #include "forms/WaitSource.h"
 #include "forms/x11/X11Display.h"
+#include "forms/x11/X11Resources.h"
 #include "forms/x11/X11TextProperty.h"
 #include "forms/x11/X11Window.h"
 #include "tests/e2e/probe/ProbePattern.h"
@@ -32,6 +33,8 @@
 #include "tests/e2e/support/WindowManager.h"
 #include "tests/e2e/support/XClient.h"
 #include "tests/e2e/support/Xvfb.h"
+
+#include <X11/Xresource.h>  // after the test headers: Xlib defines None
 
 namespace {
 
@@ -188,6 +191,42 @@ TEST_F(BareServer, TextPropertiesReadBackAsTheirUtf8) {
     if (list != nullptr) {
       XFreeStringList(list);
     }
+  }
+}
+
+// The desktop's density is read from the resource string without Xlib's database: it must
+// pick the same value the database would, whatever the bindings, classes and order.
+TEST(DesktopResources, XftDpiIsTheValueXlibsDatabaseFinds) {
+  const char* const cases[] = {
+      "",
+      "Xft.dpi:\t192\n",
+      "Xft.dpi: 144\nXft.dpi: 192\n",         // the later line
+      "*dpi: 120\nXft.dpi: 192\n*Dpi: 96\n",  // a full name beats loose ones
+      "Xft.Dpi: 120\nXft.dpi:144\n",          // the name beats the class
+      "?.dpi: 120\nXft.Dpi: 144\n",           // the class beats "?"
+      "Xft*dpi: 120\n*dpi: 144\n",            // a matched level beats a skipped one
+      "*.dpi: 120\n",                         // "*." is a loose binding
+      "Xft.antialias: 1\n! Xft.dpi: 200\nXcursor.size: 24\n",  // a comment, no dpi
+      "Xft.dpi.extra: 200\nOther.Xft.dpi: 120\n",              // longer names match nothing
+      "  Xft.dpi  :   168  \n",
+      "Xft.dpi\n",   // no colon
+      "Xft.dpi:\n",  // an empty value
+  };
+  XrmInitialize();
+  for (const char* resources : cases) {
+    SCOPED_TRACE(resources);
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    std::optional<std::string> expected;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True) {
+      std::string text(value.addr);
+      text.erase(text.find_last_not_of(" \t") + 1);
+      expected = text;
+    }
+    XrmDestroyDatabase(database);
+    const auto found = forms::FindResource(resources, {"Xft", "dpi"}, {"Xft", "Dpi"});
+    EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, expected);
   }
 }
 
