@@ -5,12 +5,18 @@
 // the growth per attempt between the last two counts. Deterministic, unlike the resident size
 // that bench/run.sh attempts reads under X: nothing here depends on the machine's load.
 //
-//   bench_heap [COUNT...]    counts in increasing order; default 1 50 200
+//   bench_heap [--live] [COUNT...]    counts in increasing order; default 1 50 200
+//
+// --live ends the program at once after the last count, releasing nothing, so that under a
+// heap profiler (heaptrack bench_heap --live 50, then 200) what the attempts keep shows, by
+// site, as leaked.
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
@@ -49,8 +55,13 @@ void Attempt(forms::Driver& driver) {
 
 int main(int argc, char** argv) {
   std::vector<long> counts;
+  bool live = false;
   for (int i = 1; i < argc; ++i) {
-    counts.push_back(std::strtol(argv[i], nullptr, 10));
+    if (std::string_view(argv[i]) == "--live") {
+      live = true;
+    } else {
+      counts.push_back(std::strtol(argv[i], nullptr, 10));
+    }
   }
   if (counts.empty()) {
     counts = {1, 50, 200};
@@ -80,6 +91,10 @@ int main(int argc, char** argv) {
     }
     previous = heap;
     previous_count = count;
+  }
+  if (live) {
+    std::fflush(stdout);
+    _exit(0);
   }
   return 0;
 }
