@@ -53,9 +53,7 @@ X11Desktop::X11Desktop(::Display* display, ::Window root, const X11Atoms& atoms)
     : display_(display),
       connection_(XGetXCBConnection(display)),
       check_atom_(atoms.net_supporting_wm_check),
-      randr_(XcbRandr()),
-      screen_{0, 0, DisplayWidth(display, DefaultScreen(display)),
-              DisplayHeight(display, DefaultScreen(display))} {
+      randr_(XcbRandr()) {
   cookies_.check = AskLongs(connection_, root, atoms.net_supporting_wm_check, XA_WINDOW);
   cookies_.supported = AskLongs(connection_, root, atoms.net_supported, XA_ATOM);
   cookies_.pointer = xcb_query_pointer(connection_, root);
@@ -189,8 +187,12 @@ Rect X11Desktop::MonitorAt(std::optional<Point> point) {
   if (chosen == nullptr && !monitors_.empty()) {
     chosen = &monitors_.front();
   }
-  const Rect bounds = chosen != nullptr ? chosen->bounds.Intersect(screen_) : Rect{};
-  return bounds.Empty() ? screen_ : bounds;
+  // The screen's size as Xlib has it now: a RandR event may have changed it since the
+  // questions went out.
+  const int number = DefaultScreen(display_);
+  const Rect screen{0, 0, DisplayWidth(display_, number), DisplayHeight(display_, number)};
+  const Rect bounds = chosen != nullptr ? chosen->bounds.Intersect(screen) : Rect{};
+  return bounds.Empty() ? screen : bounds;
 }
 
 Rect X11Desktop::WorkArea(std::optional<Point> point) {

@@ -66,7 +66,6 @@ class X11Desktop {
   xcb_connection_t* connection_;
   Atom check_atom_;
   const XcbRandrLibrary* randr_;  // null without libxcb-randr
-  Rect screen_;
   Cookies cookies_;
   bool window_manager_received_ = false;
   bool placement_received_ = false;

@@ -166,6 +166,7 @@ void X11Display::DispatchQueued() {
       SkipToLatestMotion(display, event, left);
     }
     if (connection_->ScreenChanged(event)) {
+      connection_->ForgetDesktop();  // what it said was said before the change
       for (X11Window* window : connection_->Windows()) {
         window->KeepOnMonitor();
       }
