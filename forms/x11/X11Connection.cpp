@@ -193,7 +193,8 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
   CreateLeader();
   XSelectInput(display_, root_, PropertyChangeMask);
   desktop_.emplace(display_, root_, atoms_);
-  WatchMonitors();
+  WatchMonitors();           // a round trip: the desktop's first answers are in after it
+  desktop_->AskFollowUps();  // answered by the time the first window is made
   if (startup_ != nullptr) {
     user_time_ = startup_->LaunchTime();
   }

@@ -72,7 +72,7 @@ X11Desktop::X11Desktop(::Display* display, ::Window root, const X11Atoms& atoms)
 X11Desktop::~X11Desktop() {
   for (unsigned int* sequence :
        {&cookies_.pointer.sequence, &cookies_.workarea.sequence, &cookies_.current_desktop.sequence,
-        &cookies_.check.sequence, &cookies_.supported.sequence}) {
+        &cookies_.check.sequence, &cookies_.self_check.sequence, &cookies_.supported.sequence}) {
     Discard(connection_, *sequence);
   }
   if (cookies_.randr_version) {
@@ -93,19 +93,27 @@ std::vector<long> X11Desktop::ReceiveLongs(xcb_get_property_cookie_t& cookie, At
   return values;
 }
 
+void X11Desktop::AskFollowUps() {
+  if (follow_ups_asked_) {
+    return;
+  }
+  follow_ups_asked_ = true;
+  check_ = ReceiveLongs(cookies_.check, XA_WINDOW);
+  if (check_.size() == 1) {
+    cookies_.self_check =
+        AskLongs(connection_, static_cast<::Window>(check_[0]), check_atom_, XA_WINDOW);
+    xcb_flush(connection_);
+  }
+}
+
 void X11Desktop::ReceiveWindowManager() {
   if (window_manager_received_) {
     return;
   }
   window_manager_received_ = true;
-  const auto check = ReceiveLongs(cookies_.check, XA_WINDOW);
+  AskFollowUps();
   auto supported = ReceiveLongs(cookies_.supported, XA_ATOM);
-  if (check.size() != 1) {
-    return;
-  }
-  auto self_cookie = AskLongs(connection_, static_cast<::Window>(check[0]), check_atom_, XA_WINDOW);
-  const auto self = ReceiveLongs(self_cookie, XA_WINDOW);
-  if (self == check) {
+  if (check_.size() == 1 && ReceiveLongs(cookies_.self_check, XA_WINDOW) == check_) {
     supported_ = std::move(supported);
   }
 }

@@ -34,6 +34,10 @@ class X11Desktop {
   // A window manager names a check window on the root, and the window names itself: a name
   // left on the root by one that has gone points at nothing.
   bool WindowManagerSupports(Atom hint);
+  // Asks what depends on the first answers (whether the check window names itself): best
+  // called once those have come in, after some other round trip, so that this waits for
+  // nothing and its own answer comes in with the next one.
+  void AskFollowUps();
   // The monitor that holds `point` (the smallest, where monitors overlap), or the pointer
   // when no point is given; else the primary monitor, else the first; the whole screen where
   // the server tells of none (RandR 1.5 monitors, else Xinerama).
@@ -51,6 +55,7 @@ class X11Desktop {
     xcb_get_property_cookie_t workarea{};
     xcb_get_property_cookie_t current_desktop{};
     xcb_get_property_cookie_t check{};
+    xcb_get_property_cookie_t self_check{};  // asked once `check` is answered
     xcb_get_property_cookie_t supported{};
     std::optional<xcb_randr_query_version_cookie_t> randr_version;  // where RandR is
     std::optional<xcb_randr_get_monitors_cookie_t> monitors;
@@ -67,7 +72,9 @@ class X11Desktop {
   Atom check_atom_;
   const XcbRandrLibrary* randr_;  // null without libxcb-randr
   Cookies cookies_;
+  bool follow_ups_asked_ = false;
   bool window_manager_received_ = false;
+  std::vector<long> check_;  // the check window the root names
   bool placement_received_ = false;
   std::vector<long> supported_;  // empty without a live window manager
   std::optional<Point> pointer_;
