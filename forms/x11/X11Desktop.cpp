@@ -1,3 +1,6 @@
+// Sections: replies taken once; the questions sent; the window manager; the monitors and the
+// work area.
+
 #include "forms/x11/X11Desktop.h"
 
 #include <X11/Xatom.h>
