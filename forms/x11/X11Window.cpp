@@ -304,7 +304,14 @@ void X11Window::Show() {
     placed_ = true;
   }
   XMapRaised(display_, window_);  // also brings an iconified window back
-  RequestFocus();
+  // A window manager activates a window when asked, at once: asked before the window shows
+  // its first frame, that work comes before the frame is put. The request then waits for it.
+  if (!cursor_defined_ &&
+      connection_.WindowManagerSupports(connection_.Atoms().net_active_window)) {
+    activate_after_first_frame_ = true;
+  } else {
+    RequestFocus();
+  }
 }
 
 void X11Window::Hide() {
@@ -367,6 +374,9 @@ void X11Window::FirstFrameShown() {
     return;
   }
   cursor_defined_ = true;
+  if (std::exchange(activate_after_first_frame_, false)) {
+    RequestFocus();
+  }
   XDefineCursor(display_, window_, connection_.CursorFor(cursor_));
   if (icon_ != nullptr && icon_->AddPixmaps(hints_)) {
     XSetWMHints(display_, window_, &hints_);

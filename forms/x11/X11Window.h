@@ -86,7 +86,8 @@ class X11Window final : public NativeWindow {
   bool frame_extents_asked_ = false;  // and not yet read
   bool mapped_ = false;
   bool focus_on_map_ = false;
-  unsigned repeating_keycode_ = 0;  // the key whose auto-repeat is under way
+  bool activate_after_first_frame_ = false;  // shown, the window manager not yet asked
+  unsigned repeating_keycode_ = 0;           // the key whose auto-repeat is under way
 };
 
 }  // namespace forms
