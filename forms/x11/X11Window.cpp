@@ -304,14 +304,7 @@ void X11Window::Show() {
     placed_ = true;
   }
   XMapRaised(display_, window_);  // also brings an iconified window back
-  // A window manager activates a window when asked, at once: asked before the window shows
-  // its first frame, that work comes before the frame is put. The request then waits for it.
-  if (!cursor_defined_ &&
-      connection_.WindowManagerSupports(connection_.Atoms().net_active_window)) {
-    activate_after_first_frame_ = true;
-  } else {
-    RequestFocus();
-  }
+  RequestFocus();
 }
 
 void X11Window::Hide() {
@@ -336,16 +329,26 @@ void X11Window::RequestFocus() {
   if (kind_ == WindowKind::Popup) {
     return;
   }
-  const Atom active = connection_.Atoms().net_active_window;
-  if (connection_.WindowManagerSupports(active)) {
-    constexpr long kFromApplication = 1;
-    connection_.SendToWindowManager(
-        window_, active, {kFromApplication, static_cast<long>(connection_.UserTime()), 0, 0, 0});
+  if (connection_.WindowManagerSupports(connection_.Atoms().net_active_window)) {
+    // A window manager activates a window at once when asked: asked before the window's first
+    // frame, that work would come before the frame is put. The request then waits for it.
+    if (cursor_defined_) {
+      AskToActivate();
+    } else {
+      activate_after_first_frame_ = true;
+    }
   } else if (mapped_) {
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   } else {
     focus_on_map_ = true;
   }
+}
+
+void X11Window::AskToActivate() {
+  constexpr long kFromApplication = 1;
+  connection_.SendToWindowManager(
+      window_, connection_.Atoms().net_active_window,
+      {kFromApplication, static_cast<long>(connection_.UserTime()), 0, 0, 0});
 }
 
 bool X11Window::Iconic() const {
@@ -375,7 +378,7 @@ void X11Window::FirstFrameShown() {
   }
   cursor_defined_ = true;
   if (std::exchange(activate_after_first_frame_, false)) {
-    RequestFocus();
+    AskToActivate();  // the window manager said it would, when the request was made
   }
   XDefineCursor(display_, window_, connection_.CursorFor(cursor_));
   if (icon_ != nullptr && icon_->AddPixmaps(hints_)) {

@@ -57,6 +57,7 @@ class X11Window final : public NativeWindow {
   std::array<long, 4> FrameExtents();
   void PlacePopup();
   void RequestFocus();
+  void AskToActivate();  // through the window manager
   bool Iconic() const;
   void FinishCopies() const;
   void FirstFrameShown();
