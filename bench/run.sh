@@ -2,8 +2,11 @@
 # Measures the quiz against the floor (bench/floor.cpp, the least a window like the title
 # screen can cost) in one run on a fresh Xvfb, and prints one table of both.
 #
-#   bench/run.sh [MEASURE...]    MEASURE: startup memory idle tick attempts startup-2x idle-2x
-#                                (default: all)
+#   bench/run.sh [MEASURE...]    MEASURE: startup memory idle tick attempts startup-wm
+#                                startup-2x idle-2x (default: all)
+#
+# startup-wm measures start-up on a server of its own where a window manager (BENCH_WM) runs,
+# so that the floor's window and the quiz's are both framed and placed by it before they show.
 #
 # startup-2x and idle-2x measure the same at twice the density: the quiz's server has Xft.dpi
 # 192 in its resources (set by xrdb, as desktops do) and a screen of 2560 x 1440, and the floor
@@ -17,9 +20,10 @@
 #   BENCH_BUILD=build-bench      build directory, relative to the repository
 #   BENCH_PROGRAM=PATH           the quiz binary; default: app/verb-quiz built in BENCH_BUILD
 #   BENCH_KEEP=1                 keep the work directory (logs, profiles) and print its path
-#   BENCH_WM=COMMAND             a window manager to run on the quiz's server (e.g. openbox)
+#   BENCH_WM=openbox             the window manager of startup-wm
 #
-# Needs Xvfb and valgrind (scripts/packages.txt). Takes about 6 minutes with the defaults;
+# Needs Xvfb, valgrind and openbox (scripts/packages.txt). Takes about 7 minutes with the
+# defaults but for the attempts (BENCH_ATTEMPTS=1,50,200 leaves them at about 7 minutes too);
 # BENCH_SECONDS=10 BENCH_RUNS=10 gives a rough picture in about a minute and a half.
 #
 # Sections: what the drivers know of the screens; goals; settings; build; the X server;
@@ -60,12 +64,14 @@ tick_seconds=${BENCH_TICK_SECONDS:-10}
 attempt_counts=${BENCH_ATTEMPTS:-1,100,1000}
 build=$repo/${BENCH_BUILD:-build-bench}
 measures=("$@")
-((${#measures[@]})) || measures=(startup memory idle tick attempts startup-2x idle-2x)
+((${#measures[@]})) || measures=(startup memory idle tick attempts startup-wm startup-2x idle-2x)
+window_manager=${BENCH_WM:-openbox}
 
 work=$(mktemp -d /tmp/verb-quiz-bench.XXXXXX)
 declare -A floor_figure program_figure
 launched=()
-# At twice the density: what the figures' keys end with, the floor's options, the scale.
+# At twice the density or under the window manager: what the figures' keys end with; at twice
+# the density also the floor's options and the scale.
 suffix=""
 floor_options=()
 scale=1
@@ -115,9 +121,10 @@ ReadScreens() {
 # A fresh Xvfb, and one idle connection that stays open: an X server resets itself whenever
 # its last client leaves, which would add that reset to every start-up measured. Sets
 # `started_display` and `started_pid`.
+# With a second argument, that window manager runs on the server before anything is measured.
 StartServer() {
   command -v Xvfb >/dev/null || { echo "bench: Xvfb is missing (package xvfb, scripts/packages.txt)" >&2; exit 1; }
-  local name=$1 i screen=1280x1024x24 keep=()
+  local name=$1 wm=${2:-} i screen=1280x1024x24 keep=()
   # At another density the resources set below must outlive xrdb's connection.
   ((scale == 1)) || { screen=2560x1440x24; keep=(-noreset); }
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "${keep[@]}" 3>"$work/$name.display" 2>"$work/$name.log" &
@@ -137,11 +144,10 @@ StartServer() {
   DISPLAY=$started_display "$watch" hold &
   launched+=($!)
   Progress "Xvfb for the $name on $started_display"
-  if [ "$name" = quiz ] && [ -n "${BENCH_WM:-}" ]; then
-    DISPLAY=$started_display $BENCH_WM >"$work/wm.log" 2>&1 &
+  if [ -n "$wm" ]; then
+    DISPLAY=$started_display $wm >"$work/wm.log" 2>&1 &
     launched+=($!)
     sleep 1  # let it take the screen before the first window maps
-    Note "window manager on the quiz's server: $BENCH_WM"
   fi
 }
 
@@ -209,9 +215,9 @@ MeasureStartup() {
     if [ -n "$program_ok" ]; then t=$(FirstFrameMillis "$program") && program_times+=("$t"); fi
   done
   ((${#floor_times[@]})) && floor_figure[startup$suffix]=$(Median "${floor_times[@]}") &&
-    Note "start-up of the floor$suffix, quartiles: $(Quartiles "${floor_times[@]}") ms"
+    Note "start-up of the floor$(Condition), quartiles: $(Quartiles "${floor_times[@]}") ms"
   ((${#program_times[@]})) && program_figure[startup$suffix]=$(Median "${program_times[@]}") &&
-    Note "start-up of the quiz$suffix, quartiles: $(Quartiles "${program_times[@]}") ms"
+    Note "start-up of the quiz$(Condition), quartiles: $(Quartiles "${program_times[@]}") ms"
 }
 
 # Peak memory once the screen has settled (the title screen shows its last pictures at 2.5 s).
@@ -368,7 +374,32 @@ MeasureAtTwice() {
   server_pid=$saved_server
 }
 
+# Start-up on a server where the window manager frames both programs' windows.
+MeasureUnderWindowManager() {
+  if ! command -v "${window_manager%% *}" >/dev/null; then
+    Note "start-up under a window manager: $window_manager is missing (scripts/packages.txt)"
+    return 0
+  fi
+  local saved_display=$DISPLAY saved_server=$server_pid
+  StartServer quiz-wm "$window_manager"
+  export DISPLAY=$started_display
+  server_pid=$started_pid
+  suffix=_wm
+  MeasureStartup
+  suffix=""
+  export DISPLAY=$saved_display
+  server_pid=$saved_server
+}
+
 # ---- The table ---------------------------------------------------------------------------------
+
+# The condition a figure's key suffix stands for, as the table names it.
+Condition() {
+  case $suffix in
+    _2x) echo " at 2×" ;;
+    _wm) echo " under $window_manager" ;;
+  esac
+}
 
 # Row: measure, floor, program, ratio, goal, result. Figures may be empty (not measured).
 Row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@"; }
@@ -391,7 +422,7 @@ Shown() { if [ -n "$1" ]; then echo "$1"; elif [ -n "$program" ]; then echo "not
 PrintStartupRow() {
   local f=${floor_figure[startup$suffix]:-} p=${program_figure[startup$suffix]:-} judged
   judged=$(Judge "$f" "$p" "$GOAL_STARTUP_RATIO")
-  Row "start-up to first frame${suffix:+ at 2×}, median of $runs (ms)" "$f" "$(Shown "$p")" "${judged%|*}" \
+  Row "start-up to first frame$(Condition), median of $runs (ms)" "$f" "$(Shown "$p")" "${judged%|*}" \
     "≤ $GOAL_STARTUP_RATIO × floor" "${judged#*|}"
 }
 
@@ -414,7 +445,7 @@ PrintIdleRows() {
     esac
     p=${program_figure[idle_$state$suffix]:-}
     judged=$(Judge "$(Sum "$f")" "$(Sum "$p")" "$GOAL_IDLE_RATIO")
-    Row "idle CPU over $seconds s, client + X server, $label${suffix:+ at 2×} (ms)" "$(Sum "$f")" \
+    Row "idle CPU over $seconds s, client + X server, $label$(Condition) (ms)" "$(Sum "$f")" \
       "$(Shown "$(Sum "$p")")" "${judged%|*}" "≤ $GOAL_IDLE_RATIO × floor" "${judged#*|}"
     [ -n "$p$f" ] && Row "  of which client / X server" \
       "$(Field "$f" 1) / $(Field "$f" 2)" "$(Shown "${p:+$(Field "$p" 1) / $(Field "$p" 2)}")" "" "" ""
@@ -468,6 +499,7 @@ PrintTable() {
       idle) PrintIdleRows ;;
       tick) PrintTickRow ;;
       attempts) PrintAttemptRows ;;
+      startup-wm) suffix=_wm PrintStartupRow ;;
       startup-2x) suffix=_2x PrintStartupRow ;;
       idle-2x) suffix=_2x PrintIdleRows ;;
     esac
@@ -482,8 +514,8 @@ PrintTable() {
 
 for measure in "${measures[@]}"; do
   case $measure in
-    startup | memory | idle | tick | attempts | startup-2x | idle-2x) ;;
-    *) echo "usage: bench/run.sh [startup|memory|idle|tick|attempts|startup-2x|idle-2x]..." >&2; exit 2 ;;
+    startup | memory | idle | tick | attempts | startup-wm | startup-2x | idle-2x) ;;
+    *) echo "usage: bench/run.sh [startup|memory|idle|tick|attempts|startup-wm|startup-2x|idle-2x]..." >&2; exit 2 ;;
   esac
 done
 Build
@@ -503,6 +535,7 @@ for measure in "${measures[@]}"; do
     idle) MeasureIdle ;;
     tick) MeasureTick ;;
     attempts) MeasureAttempts ;;
+    startup-wm) MeasureUnderWindowManager ;;
     startup-2x | idle-2x) MeasureAtTwice "${measure%-2x}" ;;
   esac
 done
