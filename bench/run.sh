@@ -22,9 +22,9 @@
 #   BENCH_KEEP=1                 keep the work directory (logs, profiles) and print its path
 #   BENCH_WM=openbox             the window manager of startup-wm
 #
-# Needs Xvfb, valgrind and openbox (scripts/packages.txt). Takes about 7 minutes with the
-# defaults but for the attempts (BENCH_ATTEMPTS=1,50,200 leaves them at about 7 minutes too);
-# BENCH_SECONDS=10 BENCH_RUNS=10 gives a rough picture in about a minute and a half.
+# Needs Xvfb, valgrind and openbox (scripts/packages.txt). Everything with
+# BENCH_ATTEMPTS=1,50,200 takes about 18 minutes, with the default attempts about 40 more;
+# BENCH_SECONDS=10 BENCH_RUNS=10 with few attempts gives a rough picture.
 #
 # Sections: what the drivers know of the screens; goals; settings; build; the X server;
 # process helpers; measures; the table; main.
