@@ -332,7 +332,7 @@ void X11Window::RequestFocus() {
   if (connection_.WindowManagerSupports(connection_.Atoms().net_active_window)) {
     // A window manager activates a window at once when asked: asked before the window's first
     // frame, that work would come before the frame is put. The request then waits for it.
-    if (cursor_defined_) {
+    if (first_frame_shown_) {
       AskToActivate();
     } else {
       activate_after_first_frame_ = true;
@@ -362,21 +362,22 @@ void X11Window::SetCursor(Cursor cursor) {
     return;
   }
   cursor_ = cursor;
-  if (cursor_defined_) {
+  if (first_frame_shown_) {
     XDefineCursor(display_, window_, connection_.CursorFor(cursor));
   }
 }
 
-// What waits for the window's first frame: its cursor and the pixmaps of its WM_HINTS icon.
+// What waits for the window's first frame: its cursor, the pixmaps of its WM_HINTS icon and
+// a deferred activation.
 // Loading a themed cursor reads the theme's files and asks the server about two extensions,
 // and a one-bit pixmap makes Xcursor ask about one (round trips all): none of it is needed
 // to see the window. Until then the pointer keeps the cursor of the window below, for the few
 // milliseconds to that frame.
 void X11Window::FirstFrameShown() {
-  if (cursor_defined_) {
+  if (first_frame_shown_) {
     return;
   }
-  cursor_defined_ = true;
+  first_frame_shown_ = true;
   if (std::exchange(activate_after_first_frame_, false)) {
     AskToActivate();  // the window manager said it would, when the request was made
   }

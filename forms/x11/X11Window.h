@@ -81,7 +81,7 @@ class X11Window final : public NativeWindow {
   GC gc_ = nullptr;
   std::unique_ptr<X11Backing> backing_;  // without shared memory: the pixels on the server
   Cursor cursor_ = Cursor::Arrow;
-  bool cursor_defined_ = false;  // on the window, from its first frame on (FirstFrameShown)
+  bool first_frame_shown_ = false;  // and its cursor defined (FirstFrameShown)
   XWMHints hints_{};
   bool placed_ = false;
   bool frame_extents_asked_ = false;  // and not yet read
