@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "assets/Assets.h"
-#include "forms/FallbackFaces.h"
+#include "forms/gfx/FallbackFaces.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"

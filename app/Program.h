@@ -8,7 +8,7 @@
 
 #include "forms/Application.h"
 #include "forms/Display.h"
-#include "forms/PngIcon.h"
+#include "forms/gfx/PngIcon.h"
 
 class Program {
  public:

@@ -9,8 +9,8 @@
 
 #include "app/Program.h"
 #include "forms/Clock.h"
-#include "forms/TextLayout.h"
 #include "forms/a11y/Accessibility.h"
+#include "forms/gfx/TextLayout.h"
 #include "forms/x11/X11Display.h"
 
 int main() {

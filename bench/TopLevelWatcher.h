@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 #include "tests/e2e/support/XClient.h"
 
 namespace bench {

@@ -9,10 +9,10 @@
 #include <iostream>
 
 #include "forms/DisplayError.h"
-#include "forms/ErrorBox.h"
 #include "forms/Form.h"
 #include "forms/HintWindow.h"
-#include "forms/PictureCache.h"
+#include "forms/gfx/PictureCache.h"
+#include "forms/layout/ErrorBox.h"
 
 namespace forms {
 

@@ -24,9 +24,9 @@
 
 #include "forms/Component.h"
 #include "forms/Display.h"
-#include "forms/Font.h"
-#include "forms/Geometry.h"
 #include "forms/StoredText.h"
+#include "forms/gfx/Font.h"
+#include "forms/gfx/Geometry.h"
 
 namespace forms {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "forms/Clock.h"
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 
 namespace forms {
 

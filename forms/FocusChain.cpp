@@ -4,7 +4,7 @@
 
 #include "forms/Application.h"
 #include "forms/Form.h"
-#include "forms/RadioButton.h"
+#include "forms/controls/RadioButton.h"
 
 namespace forms {
 namespace {

@@ -13,12 +13,12 @@
 #include <stdexcept>
 
 #include "forms/Application.h"
-#include "forms/Canvas.h"
-#include "forms/Colors.h"
-#include "forms/DeviceScale.h"
-#include "forms/Image.h"
 #include "forms/PaintWalk.h"
-#include "forms/Style.h"
+#include "forms/controls/Image.h"
+#include "forms/gfx/Canvas.h"
+#include "forms/gfx/Colors.h"
+#include "forms/gfx/DeviceScale.h"
+#include "forms/gfx/Style.h"
 
 namespace forms {
 

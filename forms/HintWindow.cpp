@@ -1,8 +1,8 @@
 #include "forms/HintWindow.h"
 
-#include "forms/Canvas.h"
-#include "forms/DeviceScale.h"
-#include "forms/Style.h"
+#include "forms/gfx/Canvas.h"
+#include "forms/gfx/DeviceScale.h"
+#include "forms/gfx/Style.h"
 
 namespace forms {
 

@@ -11,9 +11,9 @@
 
 #include <optional>
 
-#include "forms/Canvas.h"
 #include "forms/Control.h"
-#include "forms/Geometry.h"
+#include "forms/gfx/Canvas.h"
+#include "forms/gfx/Geometry.h"
 
 namespace forms {
 

@@ -18,9 +18,9 @@
 #include <span>
 #include <string_view>
 
-#include "forms/Jpeg.h"
-#include "forms/PictureCache.h"
-#include "forms/PictureFit.h"
+#include "forms/gfx/Jpeg.h"
+#include "forms/gfx/PictureCache.h"
+#include "forms/gfx/PictureFit.h"
 
 namespace {
 

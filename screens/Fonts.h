@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "forms/Font.h"
+#include "forms/gfx/Font.h"
 
 namespace fonts {
 

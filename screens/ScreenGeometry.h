@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "forms/Form.h"
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 
 namespace screens {
 

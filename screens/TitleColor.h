@@ -2,7 +2,7 @@
 // One colour of the title screen's fade-in: either a fixed colour or a system colour of the
 // desktop scheme, which is looked up each time the colour is used rather than copied once.
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 
 class TitleColor {
  public:

@@ -1,6 +1,6 @@
 #include "screens/Unit1.h"
 
-#include "forms/Colors.h"
+#include "forms/gfx/Colors.h"
 #include "screens/Unit3.h"
 
 TForm1* Form1 = nullptr;     // NOLINT(readability-identifier-naming)

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "forms/Layout.h"
+#include "forms/layout/Layout.h"
 #include "screens/Fonts.h"
 #include "screens/ScrollingCaption.h"
 #include "screens/TitleColor.h"

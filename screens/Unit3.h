@@ -4,7 +4,7 @@
 // latest attempt scrolls endlessly. Each attempt runs on a fresh question screen owned by this
 // screen and shown modally over it.
 
-#include "forms/Layout.h"
+#include "forms/layout/Layout.h"
 #include "screens/Fonts.h"
 #include "screens/ScrollingCaption.h"
 

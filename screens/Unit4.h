@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/Quiz.h"
-#include "forms/Layout.h"
+#include "forms/layout/Layout.h"
 #include "screens/Fonts.h"
 
 class TForm4 : public forms::Form {

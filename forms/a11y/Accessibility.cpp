@@ -19,10 +19,10 @@
 #include <string>
 
 #include "forms/Application.h"
-#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/SharedLibrary.h"
 #include "forms/Timer.h"
+#include "forms/controls/Controls.h"
 
 namespace forms {
 namespace {

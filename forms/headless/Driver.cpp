@@ -1,7 +1,7 @@
 #include "forms/headless/Driver.h"
 
-#include "forms/DeviceScale.h"
-#include "forms/Style.h"
+#include "forms/gfx/DeviceScale.h"
+#include "forms/gfx/Style.h"
 
 namespace forms {
 namespace {

@@ -7,7 +7,7 @@
 #include <X11/Xlib.h>
 
 #include "forms/Display.h"
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 
 namespace forms {
 

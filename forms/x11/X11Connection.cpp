@@ -15,7 +15,7 @@
 #include <cstring>
 #include <utility>
 
-#include "forms/DeviceScale.h"
+#include "forms/gfx/DeviceScale.h"
 #include "forms/x11/X11Extensions.h"
 #include "forms/x11/X11Resources.h"
 #include "forms/x11/X11TextProperty.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "forms/Display.h"
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 #include "forms/x11/X11Atoms.h"
 #include "forms/x11/X11Desktop.h"
 #include "forms/x11/X11StartupSequence.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 #include "forms/x11/X11Atoms.h"
 
 namespace forms {

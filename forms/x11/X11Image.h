@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 #include "forms/x11/X11PixelFormat.h"
 
 namespace forms {

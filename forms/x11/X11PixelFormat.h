@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 
 namespace forms {
 

@@ -2,7 +2,8 @@
 # Checks that includes point down the layers:
 #   engine/           nothing of ours but engine/
 #   forms/            nothing of engine/, screens/, app/, assets/, tests/, tools/, bench/
-#   forms/*.h|cpp     (the core) no X11 header and no backend (forms/x11, forms/headless)
+#   forms/*.h|cpp, forms/gfx, forms/controls, forms/layout
+#                     (the library apart from its backends) no X11 header and no backend
 #   screens/          no backend, no X11, cairo or pango header, nothing of app/
 # Prints every include that points the wrong way, as FILE:LINE: RULE: INCLUDE; exits 1 if any.
 #   check-includes.sh [SOURCE_DIR]
@@ -24,8 +25,10 @@ check() {
 
 check "engine includes nothing of ours" engine 99 '(forms|screens|app|assets|tests|tools|bench|fuzz)/'
 check "forms includes no layer above it" forms 99 '(engine|screens|app|assets|tests|tools|bench|fuzz)/'
-check "the forms core includes no X11 header" forms 1 'X11/'
-check "the forms core includes no backend" forms 1 'forms/(x11|headless)/'
+for dir in forms:1 forms/gfx:99 forms/controls:99 forms/layout:99; do
+  check "the forms core includes no X11 header" "${dir%:*}" "${dir#*:}" 'X11/'
+  check "the forms core includes no backend" "${dir%:*}" "${dir#*:}" 'forms/(x11|headless)/'
+done
 check "screens include no backend" screens 99 'forms/(x11|headless)/|X11/'
 check "screens include no cairo or pango" screens 99 'cairo|pango'
 check "screens include nothing of app" screens 99 'app/'

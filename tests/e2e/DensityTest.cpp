@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "forms/Style.h"
+#include "forms/gfx/Style.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"

@@ -19,7 +19,7 @@
 
 #include "assets/Assets.h"
 #include "forms/Application.h"
-#include "forms/Colors.h"
+#include "forms/gfx/Colors.h"
 #include "forms/headless/Driver.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/ScrollingCaption.h"

@@ -22,7 +22,7 @@
 
 #include "assets/Assets.h"
 #include "engine/Quiz.h"
-#include "forms/Style.h"
+#include "forms/gfx/Style.h"
 #include "forms/headless/Driver.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"

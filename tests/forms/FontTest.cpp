@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "forms/Canvas.h"
+#include "forms/gfx/Canvas.h"
 #include "tests/forms/Harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "forms/Layout.h"
 #include "forms/headless/Driver.h"
+#include "forms/layout/Layout.h"
 #include "tests/forms/SampleJpeg.h"
 
 namespace forms {

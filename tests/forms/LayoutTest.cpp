@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "forms/Canvas.h"
-#include "forms/Style.h"
+#include "forms/gfx/Canvas.h"
+#include "forms/gfx/Style.h"
 #include "tests/forms/Harness.h"
 
 namespace {

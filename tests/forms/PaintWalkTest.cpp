@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/Label.h"
 #include "forms/PaintWalk.h"
-#include "forms/Panel.h"
+#include "forms/controls/Label.h"
+#include "forms/controls/Panel.h"
 
 namespace forms {
 inline void PrintTo(const Rect& r, std::ostream* os) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/Jpeg.h"
-#include "forms/PictureCache.h"
-#include "forms/PictureFit.h"
+#include "forms/gfx/Jpeg.h"
+#include "forms/gfx/PictureCache.h"
+#include "forms/gfx/PictureFit.h"
 #include "tests/forms/Harness.h"
 
 namespace {

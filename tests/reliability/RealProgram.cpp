@@ -1,6 +1,6 @@
 // The screens' headers come before Xlib's, whose macros (None, Status) they would trip on.
 #include "forms/Form.h"
-#include "forms/Style.h"
+#include "forms/gfx/Style.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"

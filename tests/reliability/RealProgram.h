@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 #include "tests/e2e/support/Process.h"
 #include "tests/e2e/support/WindowManager.h"
 #include "tests/e2e/support/XClient.h"

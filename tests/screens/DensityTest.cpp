@@ -11,7 +11,7 @@
 
 #include "app/Program.h"
 #include "engine/Quiz.h"
-#include "forms/DeviceScale.h"
+#include "forms/gfx/DeviceScale.h"
 #include "forms/headless/Driver.h"
 #include "screens/ScrollingCaption.h"
 #include "screens/Unit1.h"

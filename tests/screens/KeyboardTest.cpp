@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/Colors.h"
+#include "forms/gfx/Colors.h"
 #include "tests/screens/ProgramFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "assets/Assets.h"
-#include "forms/Colors.h"
-#include "forms/Jpeg.h"
-#include "forms/PictureFit.h"
-#include "forms/PngIcon.h"
+#include "forms/gfx/Colors.h"
+#include "forms/gfx/Jpeg.h"
+#include "forms/gfx/PictureFit.h"
+#include "forms/gfx/PngIcon.h"
 #include "tests/screens/ProgramFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "forms/Colors.h"
+#include "forms/gfx/Colors.h"
 #include "tests/screens/ProgramFixture.h"
 
 namespace {

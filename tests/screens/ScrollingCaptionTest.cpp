@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "forms/Label.h"
-#include "forms/Panel.h"
+#include "forms/controls/Label.h"
+#include "forms/controls/Panel.h"
 #include "tests/screens/ProgramFixture.h"
 
 namespace {

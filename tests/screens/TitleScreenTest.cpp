@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/Colors.h"
+#include "forms/gfx/Colors.h"
 #include "screens/ScreenGeometry.h"
 #include "tests/screens/ProgramFixture.h"
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "forms/Style.h"
+#include "forms/gfx/Style.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"

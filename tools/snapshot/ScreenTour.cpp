@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/Quiz.h"
-#include "forms/DeviceScale.h"
 #include "forms/DisplayError.h"
+#include "forms/gfx/DeviceScale.h"
 #include "screens/ScrollingCaption.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"

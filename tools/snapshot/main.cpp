@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/DeviceScale.h"
+#include "forms/gfx/DeviceScale.h"
 #include "tools/snapshot/ScreenTour.h"
 
 namespace {

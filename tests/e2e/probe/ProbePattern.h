@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 
 namespace probe {
 

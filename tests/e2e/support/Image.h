@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 
 namespace e2e {
 

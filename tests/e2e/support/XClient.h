@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/Geometry.h"
+#include "forms/gfx/Geometry.h"
 #include "tests/e2e/support/Image.h"
 
 namespace e2e {

@@ -1,0 +1,62 @@
+#pragma once
+// The pictures of one application: each asset decoded once, when first drawn, and shared by
+// every control and form that shows it; a scaled copy made once per drawn size and turn.
+//
+// An asset is decoded at the smallest size of libjpeg's (1/8 to 8/8 of its own) that still
+// covers the drawn size, so that the scaling after it has little left to do.
+//
+// At a scale above 1 the fit is computed in layout pixels on the asset's own size and then
+// scaled. Where the device size is then beyond the asset's, an asset "NAME@2x.EXT" beside
+// "NAME.EXT" (the same picture at twice the size) is the source, when there is one and it
+// decodes.
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "forms/Application.h"
+#include "forms/gfx/Canvas.h"
+
+namespace forms {
+
+// The eighths of its full size (1 to 8) to decode `picture` at for drawing it at `drawn`: the
+// fewest whose output still covers `drawn`.
+int ReducedEighths(Size picture, Size drawn);
+
+// The name of the asset drawn at twice the size of `name`: "owl.jpg" -> "owl@2x.jpg".
+std::string LargerVariant(std::string_view name);
+
+class PictureCache {
+ public:
+  void SetSource(PictureSource source) { source_ = std::move(source); }
+
+  // The asset's full size, or none when it is missing or its header is unreadable.
+  std::optional<Size> PictureSize(std::string_view name);
+  // The asset scaled for `box` (FitPicture, in layout pixels) and then to device pixels at
+  // `scale`, turned if asked; none when it cannot be decoded.
+  cairo_surface_t* Drawn(std::string_view name, Size box, bool turned, double scale = 1.0);
+
+  int Decodes() const { return decodes_; }  // decodes run so far, failed ones included
+  int Scalings() const { return scalings_; }
+
+ private:
+  struct Entry {
+    std::span<const unsigned char> bytes;
+    std::optional<Size> size;
+    bool failed = false;
+    std::map<int, SurfacePtr> decoded;  // by eighths of the full size
+    std::map<std::tuple<int, int, bool>, SurfacePtr> scaled;
+  };
+  Entry& Find(std::string_view name);
+  Entry& SourceFor(std::string_view name, Entry& entry, Size device, double scale);
+
+  PictureSource source_;
+  std::map<std::string, Entry, std::less<>> entries_;
+  int decodes_ = 0;
+  int scalings_ = 0;
+};
+
+}  // namespace forms

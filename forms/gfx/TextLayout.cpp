@@ -1,0 +1,240 @@
+#include "forms/gfx/TextLayout.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "forms/gfx/FallbackFaces.h"
+
+namespace forms {
+namespace {
+
+// ---- The font set-up, once per process, as fontconfig's configuration is
+
+struct FontSetUp {
+  FcConfig* config = nullptr;  // the configuration pango's font map uses, once read
+  bool faces_added = false;    // the program's own faces (FallbackFaces.h) are in it
+  bool layouts_made = false;   // pango may have listed its fonts: an addition is told to it
+};
+
+// The set-up, its configuration read: the first call waits for the reading that pango's font
+// map does on a thread of its own (StartFontSetUp started it, or this call does). Asking
+// fontconfig for its configuration before that reading has ended would make fontconfig load
+// it a second time, on this thread.
+FontSetUp& ReadySetUp() {
+  static FontSetUp set_up = [] {
+    FontSetUp ready;
+    PangoFontMap* font_map = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(font_map)) {
+      // Waits for the reading; null while the font map uses fontconfig's current one.
+      ready.config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(font_map));
+    }
+    if (ready.config == nullptr) {
+      ready.config = FcConfigGetCurrent();
+    }
+    return ready;
+  }();
+  return set_up;
+}
+
+void AddOwnFaces(FontSetUp& set_up) {
+  if (set_up.faces_added) {
+    return;
+  }
+  set_up.faces_added = true;
+  PangoFontMap* font_map = pango_cairo_font_map_get_default();
+  if (AddFallbackFaces(set_up.config) > 0 && set_up.layouts_made &&
+      PANGO_IS_FC_FONT_MAP(font_map)) {
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(font_map));
+  }
+}
+
+// The family fontconfig picks from a fallback list ("a,b,c"), if any.
+std::optional<std::string> Pick(FcConfig* config, const std::string& list) {
+  FcPattern* pattern = FcPatternCreate();
+  for (std::size_t begin = 0; begin < list.size();) {
+    const std::size_t end = std::min(list.find(',', begin), list.size());
+    const std::string name = list.substr(begin, end - begin);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    begin = end + 1;
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  std::optional<std::string> picked;
+  FcChar8* family = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+    picked = reinterpret_cast<const char*>(family);
+  }
+  if (match != nullptr) {
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return picked;
+}
+
+// True when `picked` is a family the list names before the program's own faces: fontconfig
+// ranks a family by its place in the list first, so those faces would not change the pick.
+bool PickedBeforeOwnFaces(const std::string& list, const std::optional<std::string>& picked) {
+  for (std::size_t begin = 0; picked && begin < list.size();) {
+    const std::size_t end = std::min(list.find(',', begin), list.size());
+    const std::string name = list.substr(begin, end - begin);
+    if (IsOwnFace(name)) {
+      return false;
+    }
+    if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name.c_str()),
+                           reinterpret_cast<const FcChar8*>(picked->c_str())) == 0) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
+}
+
+struct DescriptionDeleter {
+  void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
+};
+using DescriptionPtr = std::unique_ptr<PangoFontDescription, DescriptionDeleter>;
+
+// The family that fontconfig picks from the fallback list of `family`, or the list itself
+// where it picks none. Asked once per family, on this thread: pango makes a font pattern, and
+// two short threads to match and sort it, for every family and size it is given, and then one
+// more for the family it resolved to when it measures the font. Given the picked family, it
+// makes one per size, shared with the measuring. The same font file, so the same pixels.
+//
+// The program's own faces are added only when a list first needs them (reading them takes a
+// millisecond of the start-up): on a desktop with the families they copy, never.
+std::string FamilyToUse(std::string_view family) {
+  FontSetUp& set_up = ReadySetUp();
+  const std::string list = FontFamilies(family);
+  std::optional<std::string> picked = Pick(set_up.config, list);
+  if (!set_up.faces_added && !PickedBeforeOwnFaces(list, picked)) {
+    AddOwnFaces(set_up);
+    picked = Pick(set_up.config, list);
+  }
+  return picked.value_or(list);
+}
+
+// The answers of FamilyToUse, which hold for the program's life: the font configuration is
+// read once. The layouts name a handful of families, so a short list serves.
+const std::string& CachedFamilyToUse(std::string_view family) {
+  static std::vector<std::pair<std::string, std::string>> picked;
+  for (const auto& [asked, answer] : picked) {
+    if (asked == family) {
+      return answer;
+    }
+  }
+  return picked.emplace_back(std::string(family), FamilyToUse(family)).second;
+}
+
+// The family is set by name, never parsed from a description string: a parser reads words
+// such as "Roman" or "Bold" in a family name as styles.
+DescriptionPtr Describe(const Font& font) {
+  DescriptionPtr description(pango_font_description_new());
+  pango_font_description_set_family(description.get(), CachedFamilyToUse(font.family).c_str());
+  pango_font_description_set_absolute_size(description.get(), font.height * PANGO_SCALE);
+  pango_font_description_set_weight(description.get(),
+                                    font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  return description;
+}
+
+// Grey antialiasing and fixed hinting, never subpixel, so that a render is the same on every
+// backend and every run.
+void FixFontOptions(PangoContext* context) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  pango_cairo_context_set_resolution(context, 96);
+  cairo_font_options_destroy(options);
+}
+
+// Layouts are made on a 1 x 1 image surface: its font options (which an image surface of any
+// size shares) and its plain transformation are those of every surface the library paints.
+PangoLayout* NewLayout() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cairo = cairo_create(surface);
+  PangoLayout* layout = pango_cairo_create_layout(cairo);
+  cairo_destroy(cairo);
+  cairo_surface_destroy(surface);
+  FixFontOptions(pango_layout_get_context(layout));
+  pango_layout_context_changed(layout);
+  return layout;
+}
+
+}  // namespace
+
+void TextLayout::LayoutDeleter::operator()(PangoLayout* layout) const {
+  g_object_unref(layout);
+}
+
+TextLayout::TextLayout() = default;
+TextLayout::~TextLayout() = default;
+
+bool TextLayout::Set(std::string_view text, const Font& font, int wrap_width, Alignment alignment) {
+  if (layout_ && text == text_ && font.SameShape(font_) && wrap_width == wrap_width_ &&
+      alignment == alignment_) {
+    return false;
+  }
+  text_ = text;
+  font_ = font;
+  wrap_width_ = wrap_width;
+  alignment_ = alignment;
+
+  layout_.reset(NewLayout());
+  PangoLayout* layout = layout_.get();
+  const DescriptionPtr description = Describe(font);
+  ReadySetUp().layouts_made = true;  // pango lists the fonts when it first measures
+  pango_layout_set_font_description(layout, description.get());
+  if (font.underline) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+  }
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  if (wrap_width > 0) {
+    pango_layout_set_width(layout, wrap_width * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  }
+  if (alignment == Alignment::Center) {
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+  }
+  pango_layout_get_pixel_size(layout, &size_.width, &size_.height);
+  return true;
+}
+
+Size MeasureText(std::string_view text, const Font& font, int wrap_width) {
+  TextLayout layout;
+  layout.Set(text, font, wrap_width, Alignment::Left);
+  return layout.PixelSize();
+}
+
+std::string ResolvedFamily(const Font& font) {
+  TextLayout layout;
+  layout.Set("x", font, 0, Alignment::Left);
+  PangoContext* context = pango_layout_get_context(layout.Handle());
+  const DescriptionPtr wanted = Describe(font);
+  PangoFont* loaded = pango_context_load_font(context, wanted.get());
+  if (!loaded) {
+    return {};
+  }
+  const DescriptionPtr got(pango_font_describe(loaded));
+  g_object_unref(loaded);
+  const char* family = pango_font_description_get_family(got.get());
+  return family ? family : "";
+}
+
+void StartFontSetUp() {
+  pango_cairo_font_map_get_default();
+}
+
+}  // namespace forms

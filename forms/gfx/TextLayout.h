@@ -1,0 +1,64 @@
+#pragma once
+// A text laid out in a font, ready to be measured and drawn any number of times.
+//
+// Laying a text out (splitting it into runs and shaping them with the font) costs several
+// times more than drawing it, and most texts on a screen never change between repaints: a
+// control that keeps its TextLayout pays for the layout once. Set lays the text out again only
+// when one of its arguments differs from the last call.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "forms/gfx/Font.h"
+#include "forms/gfx/Geometry.h"
+
+using PangoLayout = struct _PangoLayout;  // NOLINT(bugprone-reserved-identifier): pango's name
+
+namespace forms {
+
+enum class Alignment : std::uint8_t { Left, Center };
+
+class TextLayout {
+ public:
+  TextLayout();
+  ~TextLayout();
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+
+  // `text` in the shape of `font` (its colour plays no part); with `wrap_width` > 0, wrapped at
+  // word boundaries within it. Centred lines centre within the wrap width, or among themselves
+  // when nothing wraps. "\r", "\n" and "\r\n" each start a new line. True when it laid the
+  // text out anew.
+  bool Set(std::string_view text, const Font& font, int wrap_width, Alignment alignment);
+
+  bool Empty() const { return text_.empty(); }
+  Size PixelSize() const { return size_; }
+  PangoLayout* Handle() const { return layout_.get(); }
+
+ private:
+  struct LayoutDeleter {
+    void operator()(PangoLayout* layout) const;
+  };
+
+  std::unique_ptr<PangoLayout, LayoutDeleter> layout_;
+  std::string text_;
+  Font font_;
+  int wrap_width_ = 0;
+  Alignment alignment_ = Alignment::Left;
+  Size size_;
+};
+
+// The size of `text` in `font`; with `wrap_width` > 0, wrapped at word boundaries within it.
+Size MeasureText(std::string_view text, const Font& font, int wrap_width = 0);
+
+// The family the font system picks for `font` on this machine (after the fallback list).
+std::string ResolvedFamily(const Font& font);
+
+// Makes pango's font map, which starts reading the font configuration on a thread of its own
+// and returns at once: called before a program connects to its display, that reading goes on
+// while the connection is made instead of after it.
+void StartFontSetUp();
+
+}  // namespace forms
