@@ -12,7 +12,7 @@ namespace forms {
 // non-visual member of the form). Menu and Client are no layout kinds: the form's one menu
 // item is a form property, the client area the root of its control tree.
 enum class Kind : std::uint8_t {
-#define FORMS_KIND_ENUMERATOR(name, family, own) name,
+#define FORMS_KIND_ENUMERATOR(name, row) name,
   FORMS_CONTROL_KINDS(FORMS_KIND_ENUMERATOR)
 #undef FORMS_KIND_ENUMERATOR
       Timer,
@@ -20,21 +20,25 @@ enum class Kind : std::uint8_t {
   Client,
 };
 
-// The family of a control kind; the client area is a container, the other kinds none.
-// NOLINTBEGIN(bugprone-branch-clone): one case per kind, from the list; kinds share families
-constexpr Family FamilyOf(Kind kind) {
+// The row of a control kind; the client area is a container, the other kinds rows of their
+// own with no fields, no role and no action.
+// NOLINTBEGIN(bugprone-branch-clone): one case per kind, from the list
+constexpr KindRow RowOf(Kind kind) {
   switch (kind) {
-#define FORMS_KIND_FAMILY(name, family, own) \
-  case Kind::name:                           \
-    return family;
-    FORMS_CONTROL_KINDS(FORMS_KIND_FAMILY)
-#undef FORMS_KIND_FAMILY
+#define FORMS_KIND_ROW(name, row) \
+  case Kind::name:                \
+    return row;
+    FORMS_CONTROL_KINDS(FORMS_KIND_ROW)
+#undef FORMS_KIND_ROW
     default:
-      return Family::Container;
+      return KindRow{.family = Family::Container};
   }
 }
 // NOLINTEND(bugprone-branch-clone)
 
+constexpr Family FamilyOf(Kind kind) {
+  return RowOf(kind).family;
+}
 constexpr bool IsControlKind(Kind kind) {
   return kind < Kind::Timer;
 }
@@ -47,17 +51,10 @@ constexpr bool IsContainerKind(Kind kind) {
 
 // The layout fields a node of `kind` may set besides its name and binding.
 constexpr Field FieldsOf(Kind kind) {
-  switch (kind) {
-#define FORMS_KIND_FIELDS(name, family, own) \
-  case Kind::name:                           \
-    return fields::kControl | (own);
-    FORMS_CONTROL_KINDS(FORMS_KIND_FIELDS)
-#undef FORMS_KIND_FIELDS
-    case Kind::Timer:
-      return fields::kTimer;
-    default:
-      return Field::None;
+  if (IsControlKind(kind)) {
+    return fields::kControl | RowOf(kind).fields;
   }
+  return kind == Kind::Timer ? fields::kTimer : Field::None;
 }
 
 class Component {

@@ -117,6 +117,11 @@ class Control : public Component {
   // A click: a press and a release on this control. Runs the click handler; kinds with a
   // built-in reaction (a radio button checks itself) do it first.
   virtual void Click();
+  // Whether the control is checked: a kind that can be (a radio button) says; others never are.
+  virtual bool Checked() const { return false; }
+  // What a kind whose row asks to be ready before the first paint (KindRow::ready) does then,
+  // at the form's `scale`; the others need nothing.
+  virtual void Prepare(double /*scale*/) const {}
 
   // ---- Painting (used by the form)
   void Invalidate();                   // all of this control

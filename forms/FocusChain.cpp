@@ -4,7 +4,6 @@
 
 #include "forms/Application.h"
 #include "forms/Form.h"
-#include "forms/controls/RadioButton.h"
 
 namespace forms {
 namespace {
@@ -21,29 +20,33 @@ void CollectStops(const Control& control, std::vector<Control*>& stops) {
   }
 }
 
-// The showing tab-stop radio buttons that share `radio`'s parent, in layout order.
-std::vector<RadioButton*> GroupOf(const RadioButton& radio) {
-  std::vector<RadioButton*> group;
-  for (const auto& sibling : radio.Parent()->Children()) {
-    auto* member = dynamic_cast<RadioButton*>(sibling.get());
-    if (member && member->TabStop() && member->Visible()) {
-      group.push_back(member);
+// Whether `control` is one of a group of sibling stops (radio buttons), as its row says.
+bool Grouped(const Control* control) {
+  return control && control->Parent() &&
+         RowOf(control->GetKind()).focus_group == FocusGroup::Siblings;
+}
+
+// The showing tab stops of `member`'s kind that share its parent, in layout order.
+std::vector<Control*> GroupOf(const Control& member) {
+  std::vector<Control*> group;
+  for (const auto& sibling : member.Parent()->Children()) {
+    if (sibling->GetKind() == member.GetKind() && sibling->TabStop() && sibling->Visible()) {
+      group.push_back(sibling.get());
     }
   }
   return group;
 }
 
-// The stop of a radio group: its checked button, else its first.
-Control* GroupStop(const RadioButton& radio) {
-  const std::vector<RadioButton*> group = GroupOf(radio);
+// The stop of a group: its checked member, else its first.
+Control* GroupStop(const Control& member) {
+  const std::vector<Control*> group = GroupOf(member);
   const auto checked =
-      std::find_if(group.begin(), group.end(), [](const RadioButton* r) { return r->Checked(); });
+      std::find_if(group.begin(), group.end(), [](const Control* c) { return c->Checked(); });
   return checked != group.end() ? *checked : group.front();
 }
 
 bool SameGroup(const Control* a, const Control* b) {
-  return a && b && a->GetKind() == Kind::RadioButton && b->GetKind() == Kind::RadioButton &&
-         a->Parent() == b->Parent();
+  return Grouped(a) && Grouped(b) && a->GetKind() == b->GetKind() && a->Parent() == b->Parent();
 }
 
 bool AltOrControl(const KeyEvent& key) {
@@ -57,12 +60,12 @@ std::vector<Control*> FocusChain::Stops() const {
   CollectStops(form_.Client(), all);
   std::vector<Control*> stops;
   for (Control* control : all) {
-    if (const auto* radio = dynamic_cast<const RadioButton*>(control)) {
+    if (Grouped(control)) {
       if (std::any_of(stops.begin(), stops.end(),
-                      [&](const Control* stop) { return SameGroup(stop, radio); })) {
+                      [&](const Control* stop) { return SameGroup(stop, control); })) {
         continue;
       }
-      control = GroupStop(*radio);
+      control = GroupStop(*control);
     }
     stops.push_back(control);
   }
@@ -70,8 +73,8 @@ std::vector<Control*> FocusChain::Stops() const {
 }
 
 void FocusChain::Enter(Control& control) {
-  if (const auto* radio = dynamic_cast<const RadioButton*>(&control); radio && radio->Parent()) {
-    SetFocused(GroupStop(*radio));
+  if (Grouped(&control)) {
+    SetFocused(GroupStop(control));
     return;
   }
   SetFocused(&control);
@@ -162,17 +165,16 @@ void FocusChain::Move(int direction) {
 }
 
 void FocusChain::MoveInGroup(int direction) {
-  auto* radio = dynamic_cast<RadioButton*>(focused_);
-  if (!radio || !radio->Parent()) {
+  if (!Grouped(focused_)) {
     return;
   }
-  const std::vector<RadioButton*> group = GroupOf(*radio);
-  const auto at = std::find(group.begin(), group.end(), radio);
+  const std::vector<Control*> group = GroupOf(*focused_);
+  const auto at = std::find(group.begin(), group.end(), focused_);
   if (at == group.end()) {
     return;
   }
   const auto count = static_cast<std::ptrdiff_t>(group.size());
-  RadioButton* next =
+  Control* next =
       group[static_cast<std::size_t>(((at - group.begin()) + direction + count) % count)];
   SetFocused(next);
   next->Click();  // checks it and runs its handler, as a click on it would
@@ -191,7 +193,7 @@ void FocusChain::Activate(const KeyEvent& key) {
     return;
   }
   Control* target = focused_;
-  if (!target || (key.key == Key::Return && target->GetKind() == Kind::RadioButton)) {
+  if (!target || (key.key == Key::Return && Grouped(target))) {
     return;  // Return presses buttons and links; Space also checks a radio button
   }
   if (!SecondActivation(target)) {

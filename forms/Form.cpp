@@ -14,7 +14,6 @@
 
 #include "forms/Application.h"
 #include "forms/PaintWalk.h"
-#include "forms/controls/Image.h"
 #include "forms/gfx/Canvas.h"
 #include "forms/gfx/Colors.h"
 #include "forms/gfx/DeviceScale.h"
@@ -33,8 +32,8 @@ void PreparePictures(const Control& control, double scale) {
   if (!control.Visible()) {
     return;
   }
-  if (control.GetKind() == Kind::Image) {
-    static_cast<const Image&>(control).Prepare(scale);
+  if (RowOf(control.GetKind()).ready == Ready::Pictures) {
+    control.Prepare(scale);
   }
   for (const auto& child : control.Children()) {
     PreparePictures(*child, scale);

@@ -17,9 +17,9 @@ namespace forms {
 
 // A row of ControlKinds.h whose header is missing above, or whose class is no control, fails
 // here.
-#define FORMS_KIND_IS_CONTROL(name, family, own)         \
+#define FORMS_KIND_IS_CONTROL(name, row)                 \
   static_assert(std::is_base_of_v<Control, forms::name>, \
-                "forms::" #name " must be a control declared in forms/" #name ".h");
+                "forms::" #name " must be a control declared in forms/controls/" #name ".h");
 FORMS_CONTROL_KINDS(FORMS_KIND_IS_CONTROL)
 #undef FORMS_KIND_IS_CONTROL
 

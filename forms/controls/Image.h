@@ -25,7 +25,7 @@ class Image : public Control {
 
   void Paint(Canvas& canvas) const override;
   // Decodes and scales the picture as a paint at `scale` would, ahead of that paint.
-  void Prepare(double scale) const;
+  void Prepare(double scale) const override;
 
   // A layout node's picture fields (Layout.h).
   template <class N>

@@ -11,7 +11,7 @@ class RadioButton : public Control {
  public:
   explicit RadioButton(std::string_view name) : Control(Kind::RadioButton, name) {}
 
-  bool Checked() const { return checked_; }
+  bool Checked() const override { return checked_; }
   void SetChecked(bool checked);
 
   void Click() override;

@@ -63,7 +63,7 @@ namespace forms {
 // The kind a member of type C* must be built as; none for Control* (any control).
 template <class C>
 constexpr std::optional<Kind> KindOf() {
-#define FORMS_KIND_OF(name, family, own)   \
+#define FORMS_KIND_OF(name, row)           \
   if constexpr (std::is_same_v<C, name>) { \
     return Kind::name;                     \
   }

@@ -47,8 +47,8 @@ Control& BuildControl(T& form, const Node<T>& node) {
 template <class T>
 Control& BuildControl(T& form, const Node<T>& node) {
   switch (node.kind) {
-#define FORMS_BUILD_KIND(name, family, own) \
-  case Kind::name:                          \
+#define FORMS_BUILD_KIND(name, row) \
+  case Kind::name:                  \
     return BuildControl<name>(form, node);
     FORMS_CONTROL_KINDS(FORMS_BUILD_KIND)
 #undef FORMS_BUILD_KIND
