@@ -12,7 +12,6 @@
 #include "forms/Form.h"
 #include "forms/HintWindow.h"
 #include "forms/gfx/PictureCache.h"
-#include "forms/layout/ErrorBox.h"
 
 namespace forms {
 
@@ -350,8 +349,8 @@ class Application::ErrorBoxScope {
   ErrorBoxScope(const ErrorBoxScope&) = delete;
   ErrorBoxScope& operator=(const ErrorBoxScope&) = delete;
 
-  ErrorBox& Create() {
-    box_ = forms::Create<ErrorBox>(app_);
+  Form& Create(const std::string& message) {
+    box_ = &app_.make_error_form_(app_, app_.title_, message);
     KeepOffMain();
     return *box_;
   }
@@ -366,18 +365,16 @@ class Application::ErrorBoxScope {
 
   Application& app_;
   bool had_main_;
-  ErrorBox* box_ = nullptr;
+  Form* box_ = nullptr;
 };
 
 void Application::ShowError(const std::string& message) {
-  if (in_error_box_) {
+  if (in_error_box_ || !make_error_form_) {
     std::cerr << title_ << ": " << message << '\n';
     return;
   }
   ErrorBoxScope scope(*this);
-  ErrorBox& box = scope.Create();
-  box.Fit(title_, message);
-  RunModal(box);
+  RunModal(scope.Create(message));
 }
 
 }  // namespace forms

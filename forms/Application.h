@@ -22,6 +22,7 @@
 #include "forms/Owner.h"
 #include "forms/Timer.h"
 #include "forms/TimerQueue.h"
+#include "forms/gfx/PictureSource.h"
 
 namespace forms {
 
@@ -29,9 +30,6 @@ class Control;
 class Form;
 class HintWindow;
 class PictureCache;
-
-// Resolves a picture's asset name to its JPEG bytes; an empty span when there is none.
-using PictureSource = std::function<std::span<const unsigned char>(std::string_view name)>;
 
 class Application : public Owner {
  public:
@@ -65,7 +63,16 @@ class Application : public Owner {
   void RunUntil(const std::function<bool()>& done);
 
   // ---- Errors and hints
-  void ShowError(const std::string& message);  // the error box, shown modally now
+  // Makes the form that shows an error the loop caught, owned by `app`, captioned `title` and
+  // sized to `message`: the error box (forms/layout/ErrorBox.h), which the first form built
+  // from a layout provides unless the program has set another.
+  using ErrorFormMaker = Form& (*)(Application& app, const std::string& title,
+                                   const std::string& message);
+  void SetErrorForm(ErrorFormMaker make) { make_error_form_ = make; }
+  bool HasErrorForm() const { return make_error_form_ != nullptr; }
+  // Shows `message` in the error form, modally now; on standard error while one is open or
+  // when there is none.
+  void ShowError(const std::string& message);
   // Runs `action`, showing whatever it throws in the error box (DisplayError passes).
   void Guard(const std::function<void()>& action);
   const std::string& LastHint() const { return last_hint_; }  // the last hint shown, ever
@@ -134,6 +141,7 @@ class Application : public Owner {
   std::vector<std::unique_ptr<Form>> released_;  // given up, released at the next turn
   bool terminated_ = false;
   bool in_error_box_ = false;
+  ErrorFormMaker make_error_form_ = nullptr;
 
   // Hints: the control the pointer rests on, the delay timer, the popup.
   Timer hint_timer_;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "forms/Component.h"
-#include "forms/Display.h"
+#include "forms/Input.h"
 #include "forms/StoredText.h"
 #include "forms/gfx/Font.h"
 #include "forms/gfx/Geometry.h"

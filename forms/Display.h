@@ -19,40 +19,11 @@
 #include <string_view>
 
 #include "forms/Clock.h"
+#include "forms/Input.h"
 #include "forms/gfx/Geometry.h"
+#include "forms/gfx/IconImage.h"
 
 namespace forms {
-
-enum class Cursor { Arrow, Hand };
-
-// One size of an icon: rows top to bottom, each pixel 0xAARRGGBB, not premultiplied.
-struct IconPicture {
-  int width = 0;
-  int height = 0;
-  std::span<const std::uint32_t> argb;
-};
-
-// The icon of a window or of the application: one picture in one or more sizes, smallest
-// first, so that a task bar or a switcher takes the size it shows instead of scaling one.
-struct IconImage {
-  std::span<const IconPicture> sizes;
-};
-
-// The keys the library reacts to; a backend reports every other key as Other.
-enum class Key : std::uint8_t { Other, Tab, Return, Space, Escape, Up, Down, Left, Right, F10 };
-
-// Modifier bits of a key event.
-inline constexpr unsigned kShiftKey = 1;
-inline constexpr unsigned kControlKey = 2;
-inline constexpr unsigned kAltKey = 4;
-
-struct KeyEvent {
-  Key key = Key::Other;
-  unsigned modifiers = 0;  // kShiftKey | kControlKey | kAltKey, as held at the event
-  bool pressed = true;     // false: the key was let go
-  bool repeat = false;     // a press the key's auto-repeat made while it is held down
-  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
 
 class NativeWindow;
 

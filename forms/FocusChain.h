@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "forms/Clock.h"
-#include "forms/Display.h"
+#include "forms/Input.h"
 
 namespace forms {
 

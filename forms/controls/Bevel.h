@@ -6,7 +6,7 @@
 // a right line in 0, 0, 121 x 449 at x 119 and x 120. A raised rule swaps the two colours.
 
 #include "forms/Control.h"
-#include "forms/gfx/Style.h"
+#include "forms/gfx/Bevels.h"
 
 namespace forms {
 

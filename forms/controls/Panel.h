@@ -3,7 +3,7 @@
 // 3D bevel, each `bevel_width` pixels wide. It clips its children to its bounds.
 
 #include "forms/Control.h"
-#include "forms/gfx/Style.h"
+#include "forms/gfx/Bevels.h"
 
 namespace forms {
 

@@ -7,7 +7,8 @@
 // the text and the frame need more room.
 
 #include "forms/Control.h"
-#include "forms/gfx/Style.h"
+#include "forms/gfx/Bevels.h"
+#include "forms/gfx/TextLayout.h"
 
 namespace forms {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "forms/Application.h"
 #include "forms/gfx/Canvas.h"
+#include "forms/gfx/PictureSource.h"
 
 namespace forms {
 

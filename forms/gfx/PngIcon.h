@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "forms/Display.h"
+#include "forms/gfx/IconImage.h"
 
 namespace forms {
 

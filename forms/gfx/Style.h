@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "forms/gfx/Bevels.h"
 #include "forms/gfx/Canvas.h"
 #include "forms/gfx/Font.h"
 
 namespace forms {
-
-// The two ways an edge or rule is cut into the surface, or none.
-enum class BevelCut : std::uint8_t { None, Raised, Lowered };
-// Where a bevel control draws its rule, or a box all round.
-enum class BevelShape : std::uint8_t { BottomLine, TopLine, LeftLine, RightLine, Box };
 
 inline constexpr Font kMenuFont{.family = "MS Sans Serif", .height = 11};
 inline constexpr Font kHintFont{.family = "MS Sans Serif", .height = 11, .color = kInfoText};

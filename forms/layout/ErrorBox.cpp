@@ -27,6 +27,12 @@ void ErrorBox::Fit(const std::string& title, const std::string& error) {
   Configure({width, button_top + ok->Height() + kMargin - 4}, GetColor(), true, nullptr);
 }
 
+Form& MakeErrorBox(Application& app, const std::string& title, const std::string& message) {
+  ErrorBox& box = *Create<ErrorBox>(app);
+  box.Fit(title, message);
+  return box;
+}
+
 void ErrorBox::OkClick(Control& /*sender*/) {
   Close();
 }

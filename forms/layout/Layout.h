@@ -357,6 +357,9 @@ constexpr std::optional<LayoutIssue> CheckLayout(const Node<T> (&nodes)[N]) {
 
 // ---- Building
 
+// The error box (ErrorBox.h), made for Application::SetErrorForm.
+Form& MakeErrorBox(Application& app, const std::string& title, const std::string& message);
+
 // Creates a form of type T owned by `owner`: the form-level properties and the layout are applied,
 // then the creation handler runs (an exception it throws is shown in the error box). `*reference`,
 // if given, is set before the layout is applied, so that it already names the new form while

@@ -114,6 +114,9 @@ T* Create(Owner& owner, T** reference) {
                 "this form's layout has a problem: forms::CheckLayout names it");
   const std::span<const Node<T>> layout(T::kLayout);
   T& form = static_cast<T&>(owner.Adopt(std::make_unique<T>()));
+  if (!form.App().HasErrorForm()) {
+    form.App().SetErrorForm(&MakeErrorBox);  // a program of layout forms shows its errors so
+  }
   if (reference) {
     *reference = &form;
   }
