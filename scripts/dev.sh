@@ -43,6 +43,23 @@ elapsed() {
   phase_start=$SECONDS
 }
 
+# Every process the tests start carries the run's marker VERBQUIZ_TEST_RUN in its environment
+# (children inherit it, also daemons that leave their process group). At the end of the run,
+# passed or failed, this fails, naming them, when any of them still runs; then it stops them.
+check_nothing_left_running() {
+  local dir pids=()
+  for dir in /proc/[0-9]*; do
+    [ "${dir#/proc/}" != $$ ] || continue
+    grep -qz "^VERBQUIZ_TEST_RUN=$VERBQUIZ_TEST_RUN\$" "$dir/environ" 2>/dev/null &&
+      pids+=("${dir#/proc/}")
+  done
+  ((${#pids[@]})) || { echo "== no process of the run is left running"; return 0; }
+  echo "Processes the tests started are still running:" >&2
+  ps -o pid,ppid,etime,args -p "$(IFS=,; echo "${pids[*]}")" >&2 || true
+  kill -KILL "${pids[@]}" 2>/dev/null || true
+  return 1
+}
+
 # Arbitrary bytes as pictures for a bounded time, in a third tree that clang builds with
 # libFuzzer, ASan and UBSan (only the fuzzer and what it links); fails on a crash, leak or hang.
 fuzz_pictures() {
@@ -72,7 +89,10 @@ case "${1:-}" in
     echo "Debian package: ${debs[0]}"
     ;;
   test)
+    export VERBQUIZ_TEST_RUN="$$.$(date +%s%N)"
+    trap 'status=$?; check_nothing_left_running || status=1; exit $status' EXIT
     install_missing_packages
+    elapsed packages
     build build
     # The soak runs (label soak, minutes of random input) are left to be run by hand:
     # ctest --test-dir build -L soak

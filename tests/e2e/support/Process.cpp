@@ -15,6 +15,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace e2e {
@@ -23,6 +26,49 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // ---- Environment, pipes and time
+
+// Every child carries a marker in its environment, which whatever it starts inherits: also
+// the daemons that leave its process group, such as the services a bus activates and the
+// buses their launchers start. Stopping the child stops everything that carries its marker.
+constexpr std::string_view kMarker = "VERBQUIZ_E2E_PROCESS";
+
+std::string NewMarker() {
+  return std::to_string(getpid()) + "." + std::to_string(Clock::now().time_since_epoch().count());
+}
+
+// The processes whose environment holds `entry` (NAME=VALUE), as far as /proc lets us read.
+std::vector<pid_t> ProcessesWith(const std::string& entry) {
+  const std::string nul(1, '\0');
+  const std::string wanted = nul + entry + nul;
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& dir : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = dir.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    std::ifstream file(dir.path() / "environ", std::ios::binary);
+    const std::string environment{std::istreambuf_iterator<char>(file), {}};
+    if ((nul + environment).find(wanted) != std::string::npos) {
+      found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  return found;
+}
+
+// Kills every process that carries `entry`, again while killing them lets more appear.
+void KillCarriers(const std::string& entry) {
+  for (int round = 0; round < 10; ++round) {
+    const std::vector<pid_t> carriers = ProcessesWith(entry);
+    if (carriers.empty()) {
+      return;
+    }
+    for (const pid_t pid : carriers) {
+      kill(pid, SIGKILL);
+    }
+    usleep(10'000);
+  }
+}
 
 std::vector<std::string> MergedEnvironment(const Process::Environment& changes) {
   std::vector<std::string> result;
@@ -105,7 +151,11 @@ Process::Process(const std::vector<std::string>& argv, const Environment& enviro
   posix_spawnattr_setsigdefault(&attributes, &defaults);
 
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = MergedEnvironment(environment);
+  Environment changes = environment;
+  const std::string marker = NewMarker();
+  changes[std::string(kMarker)] = marker;
+  marker_ = std::string(kMarker) + "=" + marker;
+  std::vector<std::string> env = MergedEnvironment(changes);
   const int failed = posix_spawnp(&pid_, args.at(0).c_str(), &actions, &attributes,
                                   Pointers(args).data(), Pointers(env).data());
   posix_spawn_file_actions_destroy(&actions);
@@ -129,6 +179,9 @@ Process::~Process() {
   if (pid_ > 0 && !status_) {
     SignalGroup(SIGKILL);
     Reap();
+  }
+  if (pid_ > 0) {
+    KillCarriers(marker_);
   }
   for (const int fd : {pidfd_, stdin_, stdout_, stderr_}) {
     if (fd >= 0) {

@@ -9,7 +9,9 @@
 //
 // The child runs in a process group of its own, so that stopping it also stops whatever it
 // started (a window manager's helpers). A Process that is destroyed while its child runs
-// kills the group with SIGKILL and reaps the child: a failing test leaves nothing behind.
+// kills the group with SIGKILL and reaps the child. Then it kills whatever the child started
+// that left the group (daemons, the buses a bus launcher starts), found by a marker in their
+// environment: a failing test leaves nothing behind.
 
 #include <sys/types.h>
 
@@ -64,6 +66,7 @@ class Process {
   int stdin_ = -1;
   int stdout_ = -1;
   int stderr_ = -1;
+  std::string marker_;  // NAME=VALUE in the environment of the child and its descendants
   std::string out_;
   std::string err_;
   std::optional<int> status_;
