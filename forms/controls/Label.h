@@ -2,7 +2,7 @@
 // A line or block of text: a graphic control.
 //
 // Text is drawn from the top, left-aligned or centred; "\r", "\n" and "\r\n" each start a new
-// line; with word wrap on, lines wrap at word boundaries within the width. Lines past the
+// line; with word wrap on, lines wrap at spaces within the width. Lines past the
 // height are cut. An opaque label fills its bounds with its colour first; a transparent one
 // leaves what lies below.
 //

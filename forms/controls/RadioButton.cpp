@@ -31,11 +31,15 @@ void RadioButton::Click() {
   Control::Click();
 }
 
+Rect RadioButton::CaptionBox() const {
+  return {kCaptionLeft, 0, Width() - kCaptionLeft, Height()};
+}
+
 void RadioButton::Paint(Canvas& canvas) const {
   canvas.FillRect({0, 0, Width(), Height()}, GetColor());
   DrawRadio(canvas, {0, (Height() - kRadioSize) / 2}, checked_);
-  const Rect caption{kCaptionLeft, 0, Width() - kCaptionLeft, Height()};
-  // One line when it fits; otherwise wrapped at word boundaries. Centred vertically.
+  const Rect caption = CaptionBox();
+  // One line when it fits; otherwise wrapped at spaces. Centred vertically.
   const Size line = MeasureText(Text(), GetFont());
   const bool wrap = line.width > caption.width;
   canvas.DrawText(caption, Text(), GetFont(), {.word_wrap = wrap, .center_vertically = true});

@@ -16,6 +16,9 @@ class RadioButton : public Control {
 
   void Click() override;
 
+  // Where the caption is laid out, right of the check mark (local coordinates).
+  Rect CaptionBox() const;
+
   // A layout node's radio-button fields (Layout.h).
   template <class N>
   void ApplyLayout(const N& node) {

@@ -170,6 +170,44 @@ PangoLayout* NewLayout() {
   return layout;
 }
 
+// ---- Wrapping at spaces only
+
+// A run of the text between spaces and line breaks (byte offsets).
+struct Word {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+std::vector<Word> Words(std::string_view text) {
+  constexpr std::string_view kBetweenWords = " \r\n";
+  std::vector<Word> words;
+  for (std::size_t begin = text.find_first_not_of(kBetweenWords);
+       begin != std::string_view::npos;) {
+    const std::size_t end = std::min(text.find_first_of(kBetweenWords, begin), text.size());
+    words.push_back({begin, end});
+    begin = text.find_first_not_of(kBetweenWords, end);
+  }
+  return words;
+}
+
+// The underline of `font`, and no line break inside any of `words`. Pango's own breaking
+// (Unicode's line-breaking rules) would also break after a hyphen, a slash or a dash inside a
+// word (`писать "-` / `ться"?`); the desktop's word wrap breaks at spaces only.
+void SetAttributes(PangoLayout* layout, const Font& font, const std::vector<Word>& words) {
+  PangoAttrList* attributes = pango_attr_list_new();
+  if (font.underline) {
+    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  }
+  for (const Word& word : words) {
+    PangoAttribute* whole = pango_attr_allow_breaks_new(FALSE);
+    whole->start_index = static_cast<guint>(word.begin);
+    whole->end_index = static_cast<guint>(word.end);
+    pango_attr_list_insert(attributes, whole);
+  }
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+}
+
 }  // namespace
 
 void TextLayout::LayoutDeleter::operator()(PangoLayout* layout) const {
@@ -194,13 +232,8 @@ bool TextLayout::Set(std::string_view text, const Font& font, int wrap_width, Al
   const DescriptionPtr description = Describe(font);
   ReadySetUp().layouts_made = true;  // pango lists the fonts when it first measures
   pango_layout_set_font_description(layout, description.get());
-  if (font.underline) {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-  }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  SetAttributes(layout, font, wrap_width > 0 ? Words(text) : std::vector<Word>{});
   if (wrap_width > 0) {
     pango_layout_set_width(layout, wrap_width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
@@ -209,7 +242,21 @@ bool TextLayout::Set(std::string_view text, const Font& font, int wrap_width, Al
     pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
   }
   pango_layout_get_pixel_size(layout, &size_.width, &size_.height);
+  if (wrap_width > 0 && size_.width > wrap_width) {
+    LeaveWideWordsToPango(text, font, wrap_width);
+  }
   return true;
+}
+
+// A word wider than the line may break inside, where pango finds a place; the others stay
+// whole.
+void TextLayout::LeaveWideWordsToPango(std::string_view text, const Font& font, int wrap_width) {
+  std::vector<Word> words = Words(text);
+  std::erase_if(words, [&](const Word& word) {
+    return MeasureText(text.substr(word.begin, word.end - word.begin), font).width > wrap_width;
+  });
+  SetAttributes(layout_.get(), font, words);
+  pango_layout_get_pixel_size(layout_.get(), &size_.width, &size_.height);
 }
 
 Size MeasureText(std::string_view text, const Font& font, int wrap_width) {

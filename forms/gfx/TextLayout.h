@@ -28,9 +28,9 @@ class TextLayout {
   TextLayout& operator=(const TextLayout&) = delete;
 
   // `text` in the shape of `font` (its colour plays no part); with `wrap_width` > 0, wrapped at
-  // word boundaries within it. Centred lines centre within the wrap width, or among themselves
-  // when nothing wraps. "\r", "\n" and "\r\n" each start a new line. True when it laid the
-  // text out anew.
+  // spaces within it (a word wider than that breaks where pango finds a place). Centred lines
+  // centre within the wrap width, or among themselves when nothing wraps. "\r", "\n" and "\r\n"
+  // each start a new line. True when it laid the text out anew.
   bool Set(std::string_view text, const Font& font, int wrap_width, Alignment alignment);
 
   bool Empty() const { return text_.empty(); }
@@ -42,6 +42,8 @@ class TextLayout {
     void operator()(PangoLayout* layout) const;
   };
 
+  void LeaveWideWordsToPango(std::string_view text, const Font& font, int wrap_width);
+
   std::unique_ptr<PangoLayout, LayoutDeleter> layout_;
   std::string text_;
   Font font_;
@@ -50,7 +52,7 @@ class TextLayout {
   Size size_;
 };
 
-// The size of `text` in `font`; with `wrap_width` > 0, wrapped at word boundaries within it.
+// The size of `text` in `font`; with `wrap_width` > 0, wrapped at spaces within it.
 Size MeasureText(std::string_view text, const Font& font, int wrap_width = 0);
 
 // The family the font system picks for `font` on this machine (after the fallback list).
