@@ -233,6 +233,36 @@ TEST(Assets, FlowerSprayLeavesItsRightHalfWhite) {
   }
 }
 
+// The geese's ragged vignette is white out to the picture's edge: a grey edge (levels 238 to
+// 249, as a blur that thins where the drawing ends leaves) shows on the white screen as a faint
+// frame. The compression may leave a level or three.
+TEST(Assets, GeeseVignetteIsWhiteToTheEdge) {
+  DecodedJpeg geese;
+  ASSERT_TRUE(Decode(assets::Find("geese.jpg"), geese));
+  const int right = geese.size.width - 1;
+  const int bottom = geese.size.height - 1;
+  std::vector<std::string> grey;
+  const auto probe = [&](int x, int y) {
+    for (int ch = 0; ch < 3; ++ch) {
+      if (geese.At(x, y, ch) < 250) {
+        grey.push_back(std::to_string(x) + ", " + std::to_string(y));
+        return;
+      }
+    }
+  };
+  for (int inset = 0; inset < 2; ++inset) {
+    for (int x = 0; x <= right; ++x) {
+      probe(x, inset);
+      probe(x, bottom - inset);
+    }
+    for (int y = 0; y <= bottom; ++y) {
+      probe(inset, y);
+      probe(right - inset, y);
+    }
+  }
+  EXPECT_TRUE(grey.empty()) << grey.size() << " grey edge pixels, the first at " << grey.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Assets, EmbeddedPicture, testing::ValuesIn(kPictures),
                          [](const testing::TestParamInfo<PictureCase>& param_info) {
                            std::string name = param_info.param.name;

@@ -12,6 +12,7 @@
 #include "app/Program.h"
 #include "engine/Quiz.h"
 #include "forms/gfx/DeviceScale.h"
+#include "forms/gfx/PictureFit.h"
 #include "forms/headless/Driver.h"
 #include "screens/ScrollingCaption.h"
 #include "screens/Unit1.h"
@@ -162,6 +163,51 @@ TEST(Density, ScrollStepsAreFiveLayoutPixelsAtEveryScale) {
         ++compared;
       }
       EXPECT_GT(compared, 0);
+      p.app.Terminate();
+    });
+    Form1->Show();
+    p.driver.RunScript();
+  }
+}
+
+// ---- Picture edges
+
+// The geese are drawn on white, their vignette white to the picture's edge: at every scale the
+// outermost device pixels of the drawn picture stay white (no faint frame, levels 238 to 249,
+// from the picture or from its scaling; the compression leaves a level or three).
+TEST(Density, TheGeeseStayWhiteToTheEdgeOfTheirPicture) {
+  for (const double scale : kScales) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    ScaledProgram p(scale);
+    p.driver.Advance(kFadeIn);
+    p.driver.Then([&] {
+      const forms::Image& image = *Form1->Image1;
+      const forms::Point origin = Form1->ClientOrigin();
+      const forms::Rect box = image.BoundsInClient().Translated(origin.x, origin.y);
+      const forms::Point at = forms::ToDevice(forms::Point{box.x, box.y}, scale);
+      const forms::Size drawn =
+          forms::ToDevice(forms::FitPicture({596, 563}, {box.width, box.height}), scale);
+      const forms::Rect rect{at.x, at.y, drawn.width, drawn.height};
+      int grey = 0;
+      const auto probe = [&](int x, int y) {
+        const forms::Color c = WindowOf(*Form1).PixelAt({x, y});
+        if (std::min({c.r, c.g, c.b}) < 250 && grey++ == 0) {
+          ADD_FAILURE() << "first grey edge pixel at device " << x << ", " << y << ": " << int{c.r}
+                        << ", " << int{c.g} << ", " << int{c.b};
+        }
+      };
+      for (int x = rect.x; x < rect.Right(); ++x) {
+        probe(x, rect.y);
+        probe(x, rect.Bottom() - 1);
+      }
+      for (int y = rect.y; y < rect.Bottom(); ++y) {
+        probe(rect.x, y);
+        probe(rect.Right() - 1, y);
+      }
+      EXPECT_EQ(grey, 0);
+      // The picture itself is there: its middle is not white.
+      EXPECT_NE(WindowOf(*Form1).PixelAt({rect.x + rect.width / 2, rect.y + rect.height / 2}),
+                forms::kWhite);
       p.app.Terminate();
     });
     Form1->Show();
