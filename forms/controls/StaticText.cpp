@@ -45,8 +45,8 @@ void StaticText::Paint(Canvas& canvas) const {
   const Rect inside = DrawStaticTextFrame(canvas, all, bevel_outer_, bevel_inner_, border_);
   canvas.DrawText(inside, Text(), GetFont(), {.alignment = alignment_, .center_vertically = true});
   if (ShowsFocusCue(*this)) {
-    DrawFocusRect(canvas,
-                  FocusRectAround(inside, MeasureText(Text(), GetFont()), alignment_, true));
+    DrawFocusRect(canvas, StaticTextFocusRect(all, inside, MeasureText(Text(), GetFont()),
+                                              alignment_, bevel_outer_ != BevelCut::None));
   }
 }
 

@@ -132,6 +132,14 @@ Rect FocusRectAround(const Rect& box, Size text, Alignment alignment, bool cente
   return Rect{x - 2, y - 1, width + 4, height + 2}.Intersect(box);
 }
 
+Rect StaticTextFocusRect(const Rect& all, const Rect& inside, Size text, Alignment alignment,
+                         bool outer_edge) {
+  const Rect around = FocusRectAround(inside, text, alignment, true);
+  const Rect clear{inside.x + 1, inside.y + 1, inside.width - 2, inside.height - 2};
+  const bool fits = around.Intersect(clear) == around;
+  return fits || !outer_edge || inside == all ? around : all;
+}
+
 // ---- Marks and bars
 
 namespace {

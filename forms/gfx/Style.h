@@ -36,6 +36,12 @@ void DrawFocusRect(Canvas& canvas, const Rect& rect);
 // Where the focus cue of a text laid out in `box` goes: the text's extent with two pixels
 // beside it and one above and below, within the box.
 Rect FocusRectAround(const Rect& box, Size text, Alignment alignment, bool center_vertically);
+// Where the focus cue of a static text goes: around its text as FocusRectAround places it
+// where that leaves a clear pixel to the frame; where the text fills the frame, on the outer
+// edge's ring of `all` (with an outer edge), so that the cue touches neither the border nor the
+// text and its underline.
+Rect StaticTextFocusRect(const Rect& all, const Rect& inside, Size text, Alignment alignment,
+                         bool outer_edge);
 
 // `selected`: the keyboard is in the menu bar (F10); the item shows a raised edge.
 void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed,

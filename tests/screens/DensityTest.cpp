@@ -215,6 +215,110 @@ TEST(Density, TheGeeseStayWhiteToTheEdgeOfTheirPicture) {
   }
 }
 
+// ---- Focus cues
+
+// The device pixels of `control` (its bounds in the window), row by row.
+struct DevicePixels {
+  forms::Rect rect;
+  std::vector<forms::Color> colors;
+  forms::Color At(int x, int y) const {
+    return colors[static_cast<std::size_t>((y - rect.y) * rect.width + (x - rect.x))];
+  }
+};
+
+DevicePixels PixelsOf(const forms::Form& form, const forms::Control& control, double scale) {
+  const forms::Point origin = form.ClientOrigin();
+  DevicePixels pixels{
+      forms::ToDevice(control.BoundsInClient().Translated(origin.x, origin.y), scale), {}};
+  for (int y = pixels.rect.y; y < pixels.rect.Bottom(); ++y) {
+    for (int x = pixels.rect.x; x < pixels.rect.Right(); ++x) {
+      pixels.colors.push_back(WindowOf(form).PixelAt({x, y}));
+    }
+  }
+  return pixels;
+}
+
+bool Dark(forms::Color c) {
+  return c.r * 299 + c.g * 587 + c.b * 114 < 128 * 1000;
+}
+
+// The cue is what changes when it shows. None of its pixels may touch (side or corner) a dark
+// pixel of the control without it: its black border, its text, the text's underline.
+void ExpectCueClearOfInk(const DevicePixels& plain, const DevicePixels& cued,
+                         const std::string& png) {
+  int cue = 0;
+  int touching = 0;
+  std::string first;
+  const forms::Rect r = plain.rect;
+  const auto touches_ink = [&](int x, int y) {
+    for (int ny = std::max(y - 1, r.y); ny <= std::min(y + 1, r.Bottom() - 1); ++ny) {
+      for (int nx = std::max(x - 1, r.x); nx <= std::min(x + 1, r.Right() - 1); ++nx) {
+        if (Dark(plain.At(nx, ny))) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  for (int y = r.y; y < r.Bottom(); ++y) {
+    for (int x = r.x; x < r.Right(); ++x) {
+      if (cued.At(x, y) == plain.At(x, y)) {
+        continue;
+      }
+      ++cue;
+      if (touches_ink(x, y) && touching++ == 0) {
+        first = std::to_string(x) + ", " + std::to_string(y);
+      }
+    }
+  }
+  EXPECT_GT(cue, 0) << png;
+  EXPECT_EQ(touching, 0) << png << ": of " << cue << " cue pixels, the first touching ink is at "
+                         << "device " << first;
+}
+
+// Where a picture of the screen with the cue on `name` goes, for a person to look at.
+std::string CuePng(const std::string& name, double scale) {
+  std::string path = SCREENS_TEST_OUTPUT_DIR "/cue_";
+  path += name;
+  path += '@';
+  path += std::to_string(static_cast<int>(scale * 100));
+  path += ".png";
+  return path;
+}
+
+// The two buttons with a black border and an underlined caption, "Начать !" (whose caption
+// fills its frame) and "ОК", with the cue shown by a first key.
+TEST(Density, FocusCuesOfTheButtonsTouchNeitherTheirBorderNorTheirText) {
+  for (const double scale : kScales) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    ScaledProgram p(scale);
+    DevicePixels plain;
+    p.driver.Advance(kFadeIn);
+    p.driver.Then([&] { Form1->Label5->Click(); });
+    p.driver.Then([&] {
+      plain = PixelsOf(*Form3, *Form3->StaticText1, scale);
+      p.driver.KeyNow(*Form3, forms::Key::Other, forms::kShiftKey);
+    });
+    p.driver.Then([&] {
+      ExpectCueClearOfInk(plain, PixelsOf(*Form3, *Form3->StaticText1, scale),
+                          CuePng("start", scale));
+      p.driver.SavePng(*Form3, CuePng("start", scale));
+      Form3->StaticText1->Click();
+    });
+    p.driver.Then([&] {
+      plain = PixelsOf(*Form4, *Form4->StaticText1, scale);
+      p.driver.KeyNow(*Form4, forms::Key::Tab);
+    });
+    p.driver.Then([&] {
+      ExpectCueClearOfInk(plain, PixelsOf(*Form4, *Form4->StaticText1, scale), CuePng("ok", scale));
+      p.driver.SavePng(*Form4, CuePng("ok", scale));
+      p.app.Terminate();
+    });
+    Form1->Show();
+    p.driver.RunScript();
+  }
+}
+
 // ---- Line breaks
 
 // Where the ink of a text lies, row by row of layout pixels: the first and last layout column
