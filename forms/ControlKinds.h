@@ -21,39 +21,58 @@ namespace forms {
 // lie above them; containers are windowed controls that hold children (and clip them).
 enum class Family : std::uint8_t { Graphic, Windowed, Container };
 
-// The fields of a layout node (Node in Layout.h) that not every kind takes. A node's name and
-// binding belong to every kind.
+// The fields of a layout node (Node in Layout.h) that not every kind takes, one row each:
+// X(Name, designators), the Field bit and the designators of the node it stands for. A
+// node's name and binding belong to every kind. Layout.h says which members make up each
+// field (FieldMembers, where a field without a line fails to compile); the bits, the check of
+// what a node sets and the problem that names a foreign field follow from this list.
+#define FORMS_LAYOUT_FIELDS(X)               \
+  X(Parent, ".parent")                       \
+  X(Bounds, ".bounds")                       \
+  X(Text, ".text")                           \
+  X(Font, ".font")                           \
+  X(ParentFont, ".parent_font")              \
+  X(Color, ".color")                         \
+  X(Transparent, ".transparent")             \
+  X(AutoSize, ".auto_size")                  \
+  X(WordWrap, ".word_wrap")                  \
+  X(Alignment, ".alignment")                 \
+  X(Visible, ".visible")                     \
+  X(Cursor, ".cursor")                       \
+  X(Hint, ".hint")                           \
+  X(BevelOuter, ".bevel_outer")              \
+  X(BevelInner, ".bevel_inner")              \
+  X(BevelWidth, ".bevel_width")              \
+  X(Border, ".border")                       \
+  X(Bevel, ".bevel")                         \
+  X(Shape, ".shape")                         \
+  X(Picture, ".picture")                     \
+  X(Turned, ".turned")                       \
+  X(Description, ".description")             \
+  X(Checked, ".checked")                     \
+  X(Range, ".min, .max, .step or .position") \
+  X(Interval, ".interval")                   \
+  X(Enabled, ".enabled")                     \
+  X(OnClick, ".on_click")                    \
+  X(OnTimer, ".on_timer")                    \
+  X(TabStop, ".tab_stop")
+
+namespace detail {
+enum class FieldIndex : std::uint8_t {
+#define FORMS_FIELD_INDEX(name, designators) name,
+  FORMS_LAYOUT_FIELDS(FORMS_FIELD_INDEX)
+#undef FORMS_FIELD_INDEX
+      Count,
+};
+static_assert(static_cast<unsigned>(FieldIndex::Count) <= 32, "a Field is 32 bits");
+}  // namespace detail
+
 enum class Field : std::uint32_t {
   None = 0,
-  Parent = 1U << 0,
-  Bounds = 1U << 1,
-  Text = 1U << 2,
-  Font = 1U << 3,
-  ParentFont = 1U << 4,
-  Color = 1U << 5,
-  Transparent = 1U << 6,
-  AutoSize = 1U << 7,
-  WordWrap = 1U << 8,
-  Alignment = 1U << 9,
-  Visible = 1U << 10,
-  Cursor = 1U << 11,
-  Hint = 1U << 12,
-  BevelOuter = 1U << 13,
-  BevelInner = 1U << 14,
-  BevelWidth = 1U << 15,
-  Border = 1U << 16,
-  Bevel = 1U << 17,
-  Shape = 1U << 18,
-  Picture = 1U << 19,
-  Turned = 1U << 20,
-  Checked = 1U << 21,
-  Range = 1U << 22,  // min, max, step and position
-  Interval = 1U << 23,
-  Enabled = 1U << 24,
-  OnClick = 1U << 25,
-  OnTimer = 1U << 26,
-  TabStop = 1U << 27,
-  Description = 1U << 28,
+#define FORMS_FIELD_BIT(name, designators) \
+  name = 1U << static_cast<unsigned>(detail::FieldIndex::name),
+  FORMS_LAYOUT_FIELDS(FORMS_FIELD_BIT)
+#undef FORMS_FIELD_BIT
 };
 
 constexpr Field operator|(Field a, Field b) {

@@ -48,6 +48,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "forms/Application.h"
@@ -204,47 +205,62 @@ struct LayoutIssue {
 
 namespace detail {
 
-// The fields a node sets: those that differ from a node that sets nothing.
+// The members of a node that make up each field of FORMS_LAYOUT_FIELDS, one line a field: a
+// field without a line fails to compile where FieldsSet asks for it, a line for no field here.
+template <Field F>
+struct FieldMembers;
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are member expressions of `node`
+#define FORMS_FIELD_MEMBERS(field, ...)       \
+  template <>                                 \
+  struct FieldMembers<Field::field> {         \
+    template <class N>                        \
+    static constexpr auto Of(const N& node) { \
+      return std::tie(__VA_ARGS__);           \
+    }                                         \
+  };
+FORMS_FIELD_MEMBERS(Parent, node.parent)
+FORMS_FIELD_MEMBERS(Bounds, node.bounds)
+FORMS_FIELD_MEMBERS(Text, node.text)
+FORMS_FIELD_MEMBERS(Font, node.font)
+FORMS_FIELD_MEMBERS(ParentFont, node.parent_font)
+FORMS_FIELD_MEMBERS(Color, node.color)
+FORMS_FIELD_MEMBERS(Transparent, node.transparent)
+FORMS_FIELD_MEMBERS(AutoSize, node.auto_size)
+FORMS_FIELD_MEMBERS(WordWrap, node.word_wrap)
+FORMS_FIELD_MEMBERS(Alignment, node.alignment)
+FORMS_FIELD_MEMBERS(Visible, node.visible)
+FORMS_FIELD_MEMBERS(Cursor, node.cursor)
+FORMS_FIELD_MEMBERS(Hint, node.hint)
+FORMS_FIELD_MEMBERS(BevelOuter, node.bevel_outer)
+FORMS_FIELD_MEMBERS(BevelInner, node.bevel_inner)
+FORMS_FIELD_MEMBERS(BevelWidth, node.bevel_width)
+FORMS_FIELD_MEMBERS(Border, node.border)
+FORMS_FIELD_MEMBERS(Bevel, node.bevel)
+FORMS_FIELD_MEMBERS(Shape, node.shape)
+FORMS_FIELD_MEMBERS(Picture, node.picture)
+FORMS_FIELD_MEMBERS(Turned, node.turned)
+FORMS_FIELD_MEMBERS(Description, node.description)
+FORMS_FIELD_MEMBERS(Checked, node.checked)
+FORMS_FIELD_MEMBERS(Range, node.min, node.max, node.step, node.position)
+FORMS_FIELD_MEMBERS(Interval, node.interval)
+FORMS_FIELD_MEMBERS(Enabled, node.enabled)
+FORMS_FIELD_MEMBERS(OnClick, node.on_click.set)
+FORMS_FIELD_MEMBERS(OnTimer, node.on_timer.set)
+FORMS_FIELD_MEMBERS(TabStop, node.tab_stop)
+#undef FORMS_FIELD_MEMBERS
+// NOLINTEND(bugprone-macro-parentheses)
+
+// The fields a node sets: those whose members differ from a node that sets nothing.
 template <class T>
 constexpr Field FieldsSet(const Node<T>& node) {
   const Node<T> unset{};
   Field set = Field::None;
-  const auto note = [&set](bool differs, Field field) {
-    if (differs) {
-      set = set | field;
-    }
-  };
-  note(node.parent != unset.parent, Field::Parent);
-  note(node.bounds != unset.bounds, Field::Bounds);
-  note(node.text != unset.text, Field::Text);
-  note(node.font != unset.font, Field::Font);
-  note(node.parent_font != unset.parent_font, Field::ParentFont);
-  note(node.color != unset.color, Field::Color);
-  note(node.transparent != unset.transparent, Field::Transparent);
-  note(node.auto_size != unset.auto_size, Field::AutoSize);
-  note(node.word_wrap != unset.word_wrap, Field::WordWrap);
-  note(node.alignment != unset.alignment, Field::Alignment);
-  note(node.visible != unset.visible, Field::Visible);
-  note(node.cursor != unset.cursor, Field::Cursor);
-  note(node.hint != unset.hint, Field::Hint);
-  note(node.bevel_outer != unset.bevel_outer, Field::BevelOuter);
-  note(node.bevel_inner != unset.bevel_inner, Field::BevelInner);
-  note(node.bevel_width != unset.bevel_width, Field::BevelWidth);
-  note(node.border != unset.border, Field::Border);
-  note(node.bevel != unset.bevel, Field::Bevel);
-  note(node.shape != unset.shape, Field::Shape);
-  note(node.picture != unset.picture, Field::Picture);
-  note(node.turned != unset.turned, Field::Turned);
-  note(node.description != unset.description, Field::Description);
-  note(node.checked != unset.checked, Field::Checked);
-  note(node.min != unset.min || node.max != unset.max || node.step != unset.step ||
-           node.position != unset.position,
-       Field::Range);
-  note(node.interval != unset.interval, Field::Interval);
-  note(node.enabled != unset.enabled, Field::Enabled);
-  note(node.on_click.set, Field::OnClick);
-  note(node.on_timer.set, Field::OnTimer);
-  note(node.tab_stop != unset.tab_stop, Field::TabStop);
+#define FORMS_NOTE_FIELD(name, designators)                                          \
+  if (FieldMembers<Field::name>::Of(node) != FieldMembers<Field::name>::Of(unset)) { \
+    set = set | Field::name;                                                         \
+  }
+  FORMS_LAYOUT_FIELDS(FORMS_NOTE_FIELD)
+#undef FORMS_NOTE_FIELD
   return set;
 }
 
@@ -254,35 +270,9 @@ struct FieldProblem {
 };
 
 inline constexpr FieldProblem kFieldProblems[] = {
-    {Field::Parent, "its kind takes no .parent"},
-    {Field::Bounds, "its kind takes no .bounds"},
-    {Field::Text, "its kind takes no .text"},
-    {Field::Font, "its kind takes no .font"},
-    {Field::ParentFont, "its kind takes no .parent_font"},
-    {Field::Color, "its kind takes no .color"},
-    {Field::Transparent, "its kind takes no .transparent"},
-    {Field::AutoSize, "its kind takes no .auto_size"},
-    {Field::WordWrap, "its kind takes no .word_wrap"},
-    {Field::Alignment, "its kind takes no .alignment"},
-    {Field::Visible, "its kind takes no .visible"},
-    {Field::Cursor, "its kind takes no .cursor"},
-    {Field::Hint, "its kind takes no .hint"},
-    {Field::BevelOuter, "its kind takes no .bevel_outer"},
-    {Field::BevelInner, "its kind takes no .bevel_inner"},
-    {Field::BevelWidth, "its kind takes no .bevel_width"},
-    {Field::Border, "its kind takes no .border"},
-    {Field::Bevel, "its kind takes no .bevel"},
-    {Field::Shape, "its kind takes no .shape"},
-    {Field::Picture, "its kind takes no .picture"},
-    {Field::Turned, "its kind takes no .turned"},
-    {Field::Description, "its kind takes no .description"},
-    {Field::Checked, "its kind takes no .checked"},
-    {Field::Range, "its kind takes no .min, .max, .step or .position"},
-    {Field::Interval, "its kind takes no .interval"},
-    {Field::Enabled, "its kind takes no .enabled"},
-    {Field::OnClick, "its kind takes no .on_click"},
-    {Field::OnTimer, "its kind takes no .on_timer"},
-    {Field::TabStop, "its kind takes no .tab_stop"},
+#define FORMS_FIELD_PROBLEM(name, designators) {Field::name, "its kind takes no " designators},
+    FORMS_LAYOUT_FIELDS(FORMS_FIELD_PROBLEM)
+#undef FORMS_FIELD_PROBLEM
 };
 
 // The first field `node` sets that its kind does not take, if any.

@@ -86,6 +86,11 @@ inline constexpr forms::Node<Main> Main::kLayout[] = {
      .name = "Start",
      .bounds = {0, 0, 100, 100},
      .on_click = &Main::StartClick},
+    {.kind = Kind::Label,
+     .name = "Link",
+     .bounds = {100, 0, 100, 100},
+     .cursor = forms::Cursor::Hand,
+     .hint = "Over here"},
     {.kind = Kind::Timer, .name = "Timer1", .interval = 120, .on_timer = &Main::Tick},
 };
 
@@ -154,6 +159,28 @@ TEST_F(FlowTest, ModalDisplayDisablesTheOthersRunsANestedLoopAndRestoresFocus) {
     EXPECT_EQ(h.display.FocusedWindow(), main->Window());
   });
   h.driver.Advance(1000);  // focus-in reports of the re-activated window have come and gone
+  h.driver.RequestClose(*main);
+  h.driver.Run();
+}
+
+// Under a modal form the pointer shows no hand cursor and no hint; once the modal form is
+// closed, the same place does.
+TEST_F(FlowTest, ThePointerOverADisabledFormFindsNoHandAndNoHint) {
+  h.driver.Click(*main, {10, 10});
+  h.driver.MoveTo(*main, {150, 50});
+  h.driver.Advance(3000);
+  h.driver.Then([&] {
+    ASSERT_NE(main->dialog, nullptr);
+    EXPECT_EQ(h.driver.CursorOver(*main), forms::Cursor::Arrow);
+    EXPECT_EQ(h.driver.LastHint(), "");
+    h.driver.ClickNow(*main->dialog, {10, 10});  // "Done"
+  });
+  h.driver.MoveTo(*main, {160, 50});
+  h.driver.Advance(3000);
+  h.driver.Then([&] {
+    EXPECT_EQ(h.driver.CursorOver(*main), forms::Cursor::Hand);
+    EXPECT_EQ(h.driver.LastHint(), "Over here");
+  });
   h.driver.RequestClose(*main);
   h.driver.Run();
 }

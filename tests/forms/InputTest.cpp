@@ -56,6 +56,7 @@ inline constexpr forms::Node<Pointer> Pointer::kLayout[] = {
      .checked = true},
     {.kind = Kind::RadioButton, .name = "R2", .parent = "Panel", .bounds = {8, 70, 130, 20}},
     {.kind = Kind::RadioButton, .name = "R3", .parent = "Panel", .bounds = {8, 100, 130, 20}},
+    {.kind = Kind::Label, .name = "BehindR3", .parent = "Panel", .bounds = {0, 96, 150, 28}},
 };
 
 struct PointerTest : ::testing::Test {
@@ -76,12 +77,14 @@ TEST_F(PointerTest, HitTestingPicksTheTopMostShowingControl) {
     forms::Point at;
     const char* name = nullptr;
   } cases[] = {
-      {{5, 5}, ""},            // only the hidden label is there
-      {{30, 40}, "link"},      // the later of two overlapping labels
-      {{30, 50}, "Below"},     // the strip of the lower label that the link leaves free
-      {{160, 10}, "OnPanel"},  // a child of the panel
-      {{160, 150}, "Panel"},   // the panel itself
-      {{170, 75}, "R2"},       // a windowed child
+      {{5, 5}, ""},             // only the hidden label is there
+      {{30, 40}, "link"},       // the later of two overlapping labels
+      {{30, 50}, "Below"},      // the strip of the lower label that the link leaves free
+      {{160, 10}, "OnPanel"},   // a child of the panel
+      {{160, 150}, "Panel"},    // the panel itself
+      {{170, 75}, "R2"},        // a windowed child
+      {{170, 105}, "R3"},       // a windowed control above a graphic one declared after it
+      {{152, 98}, "BehindR3"},  // the graphic one where the windowed one leaves it free
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NameAt(c.at), c.name) << "at " << c.at.x << ", " << c.at.y;

@@ -52,6 +52,8 @@ TEST(CheckLayout, NamesTheFirstProblemOfATable) {
        "its kind takes no .min, .max, .step or .position"},
       {{{.kind = Kind::Bevel, .name = "B", .bevel_outer = forms::BevelCut::Raised}},
        "its kind takes no .bevel_outer"},
+      {{{.kind = Kind::Image, .name = "I", .tab_stop = true}}, "its kind takes no .tab_stop"},
+      {{{.kind = Kind::Timer, .name = "T", .tab_stop = true}}, "its kind takes no .tab_stop"},
       {{{.kind = Kind::Bevel, .name = "B", .bevel = forms::BevelCut::None}},
        "a bevel line is raised or lowered"},
       // Bindings.

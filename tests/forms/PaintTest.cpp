@@ -109,6 +109,72 @@ TEST(Paint, MovingACaptionRepaintsOnlyItsOldAndNewBounds) {
   EXPECT_EQ(form->LastPresented()[0], (forms::Rect{216, 216, 321, 5}));
 }
 
+// One control of each kind whose setters a screen calls.
+class Settled : public forms::Form {
+ public:
+  forms::ProgressBar* bar = nullptr;
+  forms::Label* label = nullptr;
+  forms::RadioButton* radio = nullptr;
+  forms::StaticText* button = nullptr;
+  static const forms::FormSpec<Settled> kForm;
+  static const forms::Node<Settled> kLayout[];
+};
+inline constexpr forms::FormSpec<Settled> Settled::kForm = {.client_size = {200, 100}};
+inline constexpr forms::Node<Settled> Settled::kLayout[] = {
+    {.kind = Kind::ProgressBar,
+     .name = "bar",
+     .bounds = {0, 0, 20, 100},
+     .max = 10,
+     .position = 3,
+     .bind = forms::Bind<&Settled::bar>},
+    {.kind = Kind::Label,
+     .name = "label",
+     .bounds = {30, 0, 100, 20},
+     .text = "Words",
+     .bind = forms::Bind<&Settled::label>},
+    {.kind = Kind::RadioButton,
+     .name = "radio",
+     .bounds = {30, 30, 100, 20},
+     .text = "One",
+     .checked = true,
+     .bind = forms::Bind<&Settled::radio>},
+    {.kind = Kind::StaticText,
+     .name = "button",
+     .bounds = {30, 60, 75, 23},
+     .text = "OK",
+     .bind = forms::Bind<&Settled::button>},
+};
+
+// A setter given the value its control already has changes nothing, so nothing is presented.
+TEST(Paint, ASetterGivenTheCurrentValueRepaintsNothing) {
+  const struct {
+    const char* what;
+    std::function<void(Settled&)> set;
+  } cases[] = {
+      {"bar position", [](Settled& f) { f.bar->SetPosition(f.bar->Position()); }},
+      {"bar range", [](Settled& f) { f.bar->SetRange(f.bar->Min(), f.bar->Max()); }},
+      {"label text", [](Settled& f) { f.label->SetText(std::string(f.label->TextView())); }},
+      {"label bounds", [](Settled& f) { f.label->SetBounds(f.label->Bounds()); }},
+      {"label colour", [](Settled& f) { f.label->SetColor(f.label->GetColor()); }},
+      {"radio checked", [](Settled& f) { f.radio->SetChecked(true); }},
+      {"button text", [](Settled& f) { f.button->SetText(std::string(f.button->TextView())); }},
+      {"button shown", [](Settled& f) { f.button->SetVisible(true); }},
+  };
+  forms_test::Harness h;
+  auto* form = h.Shown<Settled>();
+  const auto* window = dynamic_cast<forms::HeadlessWindow*>(form->Window());
+  for (const auto& c : cases) {
+    const int presents = window->PresentCount();
+    c.set(*form);
+    h.driver.RunScript();
+    EXPECT_EQ(window->PresentCount(), presents) << c.what;
+  }
+  const int presents = window->PresentCount();
+  form->bar->SetPosition(4);  // and a change does repaint
+  h.driver.RunScript();
+  EXPECT_EQ(window->PresentCount(), presents + 1);
+}
+
 TEST(Paint, AHiddenFormKeepsNoSurfaceAndRecordsNoDamage) {
   forms_test::Harness h;
   auto* form = h.Shown<Caption>();
