@@ -7,7 +7,7 @@ namespace forms {
 
 X11Atoms X11Atoms::Intern(::Display* display) {
   using Member = Atom X11Atoms::*;
-  static constexpr std::array<std::pair<const char*, Member>, 28> kNames = {{
+  static constexpr std::array<std::pair<const char*, Member>, 31> kNames = {{
       {"UTF8_STRING", &X11Atoms::utf8_string},
       {"COMPOUND_TEXT", &X11Atoms::compound_text},
       {"WM_PROTOCOLS", &X11Atoms::wm_protocols},
@@ -34,6 +34,9 @@ X11Atoms X11Atoms::Intern(::Display* display) {
       {"_NET_WM_STATE", &X11Atoms::net_wm_state},
       {"_NET_WM_STATE_MODAL", &X11Atoms::net_wm_state_modal},
       {"_NET_WM_STATE_SKIP_TASKBAR", &X11Atoms::net_wm_state_skip_taskbar},
+      {"_NET_WM_STATE_MAXIMIZED_VERT", &X11Atoms::net_wm_state_maximized_vert},
+      {"_NET_WM_STATE_MAXIMIZED_HORZ", &X11Atoms::net_wm_state_maximized_horz},
+      {"_NET_WM_STATE_FULLSCREEN", &X11Atoms::net_wm_state_fullscreen},
       {"_NET_REQUEST_FRAME_EXTENTS", &X11Atoms::net_request_frame_extents},
       {"_NET_FRAME_EXTENTS", &X11Atoms::net_frame_extents},
   }};

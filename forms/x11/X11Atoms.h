@@ -32,6 +32,9 @@ struct X11Atoms {
   Atom net_wm_state = 0;
   Atom net_wm_state_modal = 0;
   Atom net_wm_state_skip_taskbar = 0;
+  Atom net_wm_state_maximized_vert = 0;
+  Atom net_wm_state_maximized_horz = 0;
+  Atom net_wm_state_fullscreen = 0;
   Atom net_request_frame_extents = 0;
   Atom net_frame_extents = 0;
 

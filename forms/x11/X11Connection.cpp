@@ -220,7 +220,8 @@ X11Desktop& X11Connection::Desktop() const {
 }
 
 X11Connection::~X11Connection() {
-  startup_.reset();  // completes the sequence while the connection is open
+  startup_.reset();           // completes the sequence while the connection is open
+  application_icon_.reset();  // its pixmaps too
   for (const ::Cursor cursor : cursors_) {
     if (cursor != 0) {
       XFreeCursor(display_, cursor);

@@ -13,12 +13,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "forms/Display.h"
 #include "forms/gfx/Geometry.h"
 #include "forms/x11/X11Atoms.h"
 #include "forms/x11/X11Desktop.h"
+#include "forms/x11/X11Icon.h"
 #include "forms/x11/X11StartupSequence.h"
 
 namespace forms {
@@ -52,6 +54,13 @@ class X11Connection {
   ::Window Leader() const { return leader_; }
   const std::string& ApplicationTitle() const { return application_title_; }
   void SetApplicationTitle(std::string_view title) { application_title_ = title; }
+  // The application's icon, which the windows task bars list carry too; none until given.
+  X11Icon* ApplicationIcon() const { return application_icon_.get(); }
+  // Returns the icon it replaces, to be released once no window names its pixmaps.
+  std::unique_ptr<X11Icon> SetApplicationIcon(std::unique_ptr<X11Icon> icon) {
+    std::swap(application_icon_, icon);
+    return icon;
+  }
 
   // The start-up feedback the program was launched with, if any.
   X11StartupSequence* Startup() const { return startup_.get(); }
@@ -116,6 +125,7 @@ class X11Connection {
   double scale_ = 1.0;
   ::Window leader_ = 0;
   std::string application_title_;
+  std::unique_ptr<X11Icon> application_icon_;
   std::array<::Cursor, 2> cursors_{};
   bool first_frame_shown_ = false;
   std::vector<std::function<void()>> after_first_frame_;

@@ -44,7 +44,6 @@ X11Display::X11Display(const Clock& clock, std::unique_ptr<X11Connection> connec
     : clock_(clock), connection_(std::move(connection)) {}
 
 X11Display::~X11Display() {
-  application_icon_.reset();  // its pixmaps go before the connection closes
   connection_.reset();
 }
 
@@ -67,15 +66,18 @@ void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
   x.SetText(leader, XA_WM_ICON_NAME, title);
   x.SetUtf8(leader, x.Atoms().net_wm_icon_name, title);
 
+  // The icon it replaces goes once no window names its pixmaps, at the end of this call.
+  const std::unique_ptr<X11Icon> replaced =
+      x.SetApplicationIcon(icon != nullptr ? std::make_unique<X11Icon>(x, *icon) : nullptr);
   XWMHints hints{};
   hints.flags = WindowGroupHint;
   hints.window_group = leader;
-  application_icon_ = icon != nullptr ? std::make_unique<X11Icon>(x, *icon) : nullptr;
-  if (application_icon_ != nullptr) {
-    application_icon_->Apply(leader, hints);
+  if (X11Icon* application_icon = x.ApplicationIcon()) {
+    application_icon->Apply(leader, hints);
     // Its WM_HINTS pixmaps wait for the first frame (X11Icon.h).
     x.AfterFirstFrame([this, leader, hints]() mutable {
-      if (application_icon_ != nullptr && application_icon_->AddPixmaps(hints)) {
+      X11Icon* now = connection_->ApplicationIcon();
+      if (now != nullptr && now->AddPixmaps(hints)) {
         XSetWMHints(connection_->Handle(), leader, &hints);
       }
     });
@@ -85,7 +87,7 @@ void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
   XSetWMHints(x.Handle(), leader, &hints);
 
   for (X11Window* window : x.Windows()) {
-    window->SetNames(title);
+    window->FollowApplication();
   }
 }
 

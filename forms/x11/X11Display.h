@@ -24,7 +24,6 @@
 namespace forms {
 
 class X11Connection;
-class X11Icon;
 
 class X11Display final : public Display {
  public:
@@ -56,7 +55,6 @@ class X11Display final : public Display {
 
   const Clock& clock_;
   std::unique_ptr<X11Connection> connection_;
-  std::unique_ptr<X11Icon> application_icon_;
   WaitSource* wait_source_ = nullptr;
 };
 

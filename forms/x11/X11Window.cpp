@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <span>
 #include <utility>
 
 #include "forms/x11/X11Connection.h"
@@ -46,6 +47,47 @@ Size AtLeastOnePixel(Size size) {
   return {std::max(size.width, 1), std::max(size.height, 1)};
 }
 
+// The child of the root that holds `window`: the frame a window manager put around it, or the
+// window itself; 0 if it has gone.
+::Window TopLevelOf(::Display* display, ::Window root, ::Window window) {
+  while (true) {
+    ::Window its_root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &its_root, &parent, &children, &count) == 0) {
+      return 0;
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    if (parent == root || parent == 0) {
+      return window;
+    }
+    window = parent;
+  }
+}
+
+// Whether `upper` lies above `lower` among the root's children.
+bool StacksAbove(::Display* display, ::Window root, ::Window upper, ::Window lower) {
+  ::Window its_root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &its_root, &parent, &children, &count) == 0) {
+    return false;
+  }
+  const std::span<const ::Window> bottom_first(children, count);
+  const auto at_upper = std::find(bottom_first.begin(), bottom_first.end(), upper);
+  const auto at_lower = std::find(bottom_first.begin(), bottom_first.end(), lower);
+  const bool above =
+      at_upper != bottom_first.end() && at_lower != bottom_first.end() && at_upper > at_lower;
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return above;
+}
+
 ::Window HandleOf(NativeWindow* window) {
   const auto* x11 = dynamic_cast<X11Window*>(window);
   return x11 == nullptr ? 0 : x11->Handle();
@@ -64,8 +106,9 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
       owner_(HandleOf(params.transient_for)),
       image_(connection, size_),
       color_pixel_(image_.Pixel(params.color)),
-      icon_(params.icon != nullptr ? std::make_unique<X11Icon>(connection, *params.icon)
-                                   : nullptr) {
+      own_icon_(params.icon != nullptr ? std::make_unique<X11Icon>(connection, *params.icon)
+                                       : nullptr),
+      configured_size_(size_) {
   const bool popup = kind_ == WindowKind::Popup;
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // every pixel comes from the surface: no flash first
@@ -74,7 +117,8 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
   attributes.bit_gravity = NorthWestGravity;
   attributes.override_redirect = popup ? True : False;
   attributes.save_under = popup ? True : False;
-  attributes.event_mask = kWindowEvents;
+  // A modal window hears when something covers it, to see whether that is its owner.
+  attributes.event_mask = kWindowEvents | (kind_ == WindowKind::Modal ? VisibilityChangeMask : 0);
   const Point at = popup ? Point{} : position_.value_or(Point{});
   window_ = XCreateWindow(display_, connection.Root(), at.x, at.y,
                           static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height),
@@ -118,9 +162,7 @@ void X11Window::SetProperties(const WindowSpec& params) {
   hints_.input = kind_ == WindowKind::Popup ? False : True;
   hints_.initial_state = NormalState;
   hints_.window_group = connection_.Leader();
-  if (icon_ != nullptr) {
-    icon_->Apply(window_, hints_);
-  }
+  PutIcon();
   XSetWMHints(display_, window_, &hints_);
 
   SetNormalHints(std::nullopt, NorthWestGravity);
@@ -142,6 +184,12 @@ void X11Window::SetProperties(const WindowSpec& params) {
   }
 }
 
+void X11Window::FollowApplication() {
+  SetNames(connection_.ApplicationTitle());
+  PutIcon();
+  XSetWMHints(display_, window_, &hints_);
+}
+
 // X11 has no task-bar label of the application apart from its windows' names, so a normal
 // window is named by the application; a modal one keeps its own (empty) title and stays off
 // the task bar, where the window below it already stands for the program.
@@ -152,6 +200,31 @@ void X11Window::SetNames(std::string_view application_title) {
   connection_.SetUtf8(window_, connection_.Atoms().net_wm_name, name);
   connection_.SetText(window_, XA_WM_ICON_NAME, application_title);
   connection_.SetUtf8(window_, connection_.Atoms().net_wm_icon_name, application_title);
+}
+
+// Task bars and switchers show a listed window's own icon for the program's entry, and X11 gives
+// a window one icon for its frame and that entry alike: so a normal window carries the
+// application's icon, and only a modal one, which stays off the task bar, its own.
+X11Icon* X11Window::Icon() const {
+  if (kind_ == WindowKind::Normal && connection_.ApplicationIcon() != nullptr) {
+    return connection_.ApplicationIcon();
+  }
+  return own_icon_.get();
+}
+
+// Into the window's properties and hints_, which the caller sets. The WM_HINTS pixmaps are made
+// only once a first frame is up (FirstFrameShown).
+void X11Window::PutIcon() {
+  hints_.flags &= ~(IconPixmapHint | IconMaskHint);
+  X11Icon* icon = Icon();
+  if (icon == nullptr) {
+    XDeleteProperty(display_, window_, connection_.Atoms().net_wm_icon);
+    return;
+  }
+  icon->Apply(window_, hints_);
+  if (first_frame_shown_) {
+    icon->AddPixmaps(hints_);
+  }
 }
 
 // Fixed size: the minimum and the maximum are the size itself. Once placed, the position is
@@ -303,11 +376,13 @@ void X11Window::Show() {
     PlaceForFirstShow();
     placed_ = true;
   }
+  shown_ = true;
   XMapRaised(display_, window_);  // also brings an iconified window back
   RequestFocus();
 }
 
 void X11Window::Hide() {
+  shown_ = false;
   XWithdrawWindow(display_, window_, connection_.ScreenNumber());
   focus_on_map_ = false;
 }
@@ -382,7 +457,7 @@ void X11Window::FirstFrameShown() {
     AskToActivate();  // the window manager said it would, when the request was made
   }
   XDefineCursor(display_, window_, connection_.CursorFor(cursor_));
-  if (icon_ != nullptr && icon_->AddPixmaps(hints_)) {
+  if (X11Icon* icon = Icon(); icon != nullptr && icon->AddPixmaps(hints_)) {
     XSetWMHints(display_, window_, &hints_);
   }
   connection_.FirstFrameShown();
@@ -496,6 +571,18 @@ void X11Window::HandleEvent(const XEvent& event) {
     case UnmapNotify:
       mapped_ = false;
       break;
+    case ConfigureNotify:
+      configured_size_ = {event.xconfigure.width, event.xconfigure.height};
+      KeepFixedSize();
+      break;
+    case PropertyNotify:
+      HandlePropertyChange(event.xproperty);
+      break;
+    case VisibilityNotify:
+      if (event.xvisibility.state != VisibilityUnobscured) {
+        KeepAboveOwner();
+      }
+      break;
     case MotionNotify:
       connection_.NoteUserTime(event.xmotion.time);
       client_.OnPointerMove({event.xmotion.x, event.xmotion.y});
@@ -547,6 +634,70 @@ void X11Window::HandleClientMessage(const XClientMessageEvent& message) {
   } else if (protocol == atoms.wm_delete_window) {
     client_.OnCloseRequest();
   }
+}
+
+void X11Window::HandlePropertyChange(const XPropertyEvent& change) {
+  const X11Atoms& atoms = connection_.Atoms();
+  if (change.atom == atoms.wm_state) {
+    ComeBackFromIcon();
+  } else if (change.atom == atoms.net_wm_state) {
+    resized_from_.reset();  // a state let go may have let the size go too
+    KeepFixedSize();
+  }
+}
+
+// A modal form must stay in view while it runs, and window managers that give it a minimise
+// button whatever its hints say may take it away: openbox iconifies the whole window group with
+// it, so no window of the program is left to see. Mapping an iconified window asks for its normal
+// state again, which brings such a group back too.
+void X11Window::ComeBackFromIcon() {
+  if (kind_ != WindowKind::Modal || !shown_ || !Iconic()) {
+    return;
+  }
+  XMapRaised(display_, window_);
+  RequestFocus();
+}
+
+// Window managers that know the modal hints keep a modal window above its owner; one that does
+// not (twm) may raise the owner over it for good. So a covered modal window looks whether its
+// owner's frame is what lies above its own, and rises again if so.
+void X11Window::KeepAboveOwner() {
+  if (kind_ != WindowKind::Modal || !shown_ || owner_ == 0) {
+    return;
+  }
+  const ::Window root = connection_.Root();
+  const ::Window mine = TopLevelOf(display_, root, window_);
+  const ::Window owners = TopLevelOf(display_, root, owner_);
+  if (mine != 0 && owners != 0 && StacksAbove(display_, root, owners, mine)) {
+    XRaiseWindow(display_, window_);
+  }
+}
+
+// The size is fixed, and the normal hints say so, yet some window managers let other clients,
+// maximising or fullscreen change it (fluxbox, icewm, twm). While the window manager holds the
+// window in such a state, the surplus shows the form's colour; otherwise the window asks for its
+// own size again, once for each foreign size, so a manager that insists is not asked without end.
+void X11Window::KeepFixedSize() {
+  if (kind_ == WindowKind::Popup || configured_size_ == size_) {
+    resized_from_.reset();
+    return;
+  }
+  if (resized_from_ == configured_size_ || HeldAtForeignSize()) {
+    return;
+  }
+  resized_from_ = configured_size_;
+  XResizeWindow(display_, window_, static_cast<unsigned>(size_.width),
+                static_cast<unsigned>(size_.height));
+}
+
+bool X11Window::HeldAtForeignSize() const {
+  const X11Atoms& atoms = connection_.Atoms();
+  const auto states = connection_.ReadLongs(window_, atoms.net_wm_state, XA_ATOM);
+  return std::any_of(states.begin(), states.end(), [&](long state) {
+    const auto atom = static_cast<Atom>(state);
+    return atom == atoms.net_wm_state_fullscreen || atom == atoms.net_wm_state_maximized_vert ||
+           atom == atoms.net_wm_state_maximized_horz;
+  });
 }
 
 }  // namespace forms

@@ -37,9 +37,8 @@ class X11Window final : public NativeWindow {
   Point Position() const override;
 
   ::Window Handle() const { return window_; }
-  // Names the window for task bars, window lists and Alt+Tab, which show a window's own name:
-  // a normal window without a title of its own takes the application's.
-  void SetNames(std::string_view application_title);
+  // Takes the application's title and icon again, after a change of them.
+  void FollowApplication();
 
   // Handles one event addressed to this window. It may report to the client last of all, and
   // the client may destroy this window there.
@@ -50,6 +49,9 @@ class X11Window final : public NativeWindow {
 
  private:
   void SetProperties(const WindowSpec& params);
+  void SetNames(std::string_view application_title);
+  X11Icon* Icon() const;
+  void PutIcon();
   void SetNormalHints(std::optional<Point> placed_at, int gravity);
   void PlaceForFirstShow();
   std::optional<Point> OwnerCentre() const;
@@ -64,7 +66,12 @@ class X11Window final : public NativeWindow {
   void FillBeyondImage(Rect area) const;
   void HandleClientMessage(const XClientMessageEvent& message);
   void HandleKey(const XKeyEvent& key);
+  void HandlePropertyChange(const XPropertyEvent& change);
   static bool IsRealFocusIn(const XFocusChangeEvent& focus);
+  void ComeBackFromIcon();
+  void KeepAboveOwner();
+  void KeepFixedSize();
+  bool HeldAtForeignSize() const;
 
   X11Connection& connection_;
   ::Display* display_;
@@ -75,8 +82,8 @@ class X11Window final : public NativeWindow {
   std::optional<Point> position_;
   ::Window owner_ = 0;  // the window below a modal one, or a popup's owner
   X11Image image_;
-  unsigned long color_pixel_;  // the form's colour
-  std::unique_ptr<X11Icon> icon_;
+  unsigned long color_pixel_;          // the form's colour
+  std::unique_ptr<X11Icon> own_icon_;  // the form's window icon, if it has one
   ::Window window_ = 0;
   GC gc_ = nullptr;
   std::unique_ptr<X11Backing> backing_;  // without shared memory: the pixels on the server
@@ -86,6 +93,9 @@ class X11Window final : public NativeWindow {
   bool placed_ = false;
   bool frame_extents_asked_ = false;  // and not yet read
   bool mapped_ = false;
+  bool shown_ = false;                // between Show and Hide: meant to be in view
+  Size configured_size_;              // as the window manager last made it
+  std::optional<Size> resized_from_;  // the foreign size a request for our own was made against
   bool focus_on_map_ = false;
   bool activate_after_first_frame_ = false;  // shown, the window manager not yet asked
   unsigned repeating_keycode_ = 0;           // the key whose auto-repeat is under way

@@ -20,6 +20,7 @@
 #include "assets/Assets.h"
 #include "forms/Application.h"
 #include "forms/gfx/Colors.h"
+#include "forms/gfx/PngIcon.h"
 #include "forms/headless/Driver.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/ScrollingCaption.h"
@@ -85,6 +86,64 @@ std::vector<int> IconSizes(const std::vector<long>& icon) {
 
 // ---- The window for window managers and task bars
 
+// Xlib hands 32-bit property values out as longs, sign-extended: compare the 32 bits.
+std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
+  return {values.begin(), values.end()};
+}
+
+const forms::IconPicture& Book() {
+  static const forms::PngIcon book({assets::Find("book.png")});
+  return book.Image()->sizes[0];
+}
+
+// The book as _NET_WM_ICON carries it: width, height, then its pixels.
+std::vector<std::uint32_t> BookCardinals() {
+  std::vector<std::uint32_t> cardinals = {static_cast<std::uint32_t>(Book().width),
+                                          static_cast<std::uint32_t>(Book().height)};
+  cardinals.insert(cardinals.end(), Book().argb.begin(), Book().argb.end());
+  return cardinals;
+}
+
+// Whether the WM_HINTS icon pixmap and mask of `window` show the book: its colour where the
+// mask is set, and the mask set where the book is at least half opaque.
+bool PixmapShowsTheBook(const XClient& x, const XWMHints& hints) {
+  const int width = Book().width;
+  const int height = Book().height;
+  XImage* colours =
+      XGetImage(x.Handle(), hints.icon_pixmap, 0, 0, width, height, AllPlanes, ZPixmap);
+  XImage* mask = XGetImage(x.Handle(), hints.icon_mask, 0, 0, width, height, 1, XYPixmap);
+  bool same = colours != nullptr && mask != nullptr;
+  for (int y = 0; same && y < height; ++y) {
+    for (int px = 0; same && px < width; ++px) {
+      const std::uint32_t argb = Book().argb[static_cast<std::size_t>(y * width + px)];
+      const bool opaque = (argb >> 24) >= 0x80;
+      same = (XGetPixel(mask, px, y) != 0) == opaque &&
+             (!opaque || (XGetPixel(colours, px, y) & 0xFFFFFF) == (argb & 0xFFFFFF));
+    }
+  }
+  for (XImage* image : {colours, mask}) {
+    if (image != nullptr) {
+      XDestroyImage(image);
+    }
+  }
+  return same;
+}
+
+// Whether `window` carries the book as its _NET_WM_ICON and, once its first frame is up, as
+// its WM_HINTS icon, for window managers that read only that.
+bool CarriesTheBook(const XClient& x, ::Window window) {
+  std::optional<XWMHints> hints;
+  const bool has_pixmap = PollUntil(
+      [&] {
+        hints = x.WmHints(window);
+        return hints &&
+               (hints->flags & (IconPixmapHint | IconMaskHint)) == (IconPixmapHint | IconMaskHint);
+      },
+      kPatience);
+  return Low32(x.Longs(window, "_NET_WM_ICON")) == BookCardinals() && has_pixmap &&
+         PixmapShowsTheBook(x, *hints);
+}
+
 TEST(Program, TitleScreenWindowForWindowManagers) {
   ProgramSession session;
   ASSERT_NE(session.window, 0U) << session.program.Stderr();
@@ -103,48 +162,26 @@ TEST(Program, TitleScreenWindowForWindowManagers) {
   EXPECT_EQ((forms::Size{size->min_width, size->min_height}), kTitleScreen);
   EXPECT_EQ((forms::Size{size->max_width, size->max_height}), kTitleScreen);
 
-  // The globe as the window icon in five sizes, the book on the leader that stands for the
-  // program.
-  const auto icon = x.Longs(w, "_NET_WM_ICON");
-  EXPECT_EQ(IconSizes(icon), (std::vector<int>{16, 24, 32, 48, 64}));
-  // Window managers that read only WM_HINTS get the 32-pixel one, once the first frame is up.
-  std::optional<XWMHints> hints;
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        hints = x.WmHints(w);
-        return hints && (hints->flags & IconPixmapHint) != 0;
-      },
-      kPatience));
-  ::Window root = 0;
-  int left = 0;
-  int top = 0;
-  unsigned side[2] = {};
-  unsigned border = 0;
-  unsigned depth = 0;
-  ASSERT_TRUE(XGetGeometry(x.Handle(), hints->icon_pixmap, &root, &left, &top, &side[0], &side[1],
-                           &border, &depth));
-  EXPECT_EQ(side[0], 32U);
-  EXPECT_EQ(side[1], 32U);
+  // Listed on the task bar, the title screen carries the book, the application icon, in both
+  // forms, as the leader that stands for the program does.
+  EXPECT_TRUE(CarriesTheBook(x, w));
   const auto leader = x.Longs(w, "WM_CLIENT_LEADER");
   ASSERT_EQ(leader.size(), 1U);
   const auto leader_window = static_cast<::Window>(leader[0]);
   EXPECT_FALSE(x.Viewable(leader_window));
   EXPECT_EQ(x.Text(leader_window, "WM_NAME"), kTitle);
-  const auto book = x.Longs(leader_window, "_NET_WM_ICON");
-  EXPECT_EQ(book.size(), 1026U);
-  EXPECT_NE(book, icon);
+  EXPECT_EQ(Low32(x.Longs(leader_window, "_NET_WM_ICON")), BookCardinals());
   EXPECT_EQ(x.ViewableWindowsOf(session.program.Pid()), std::vector<::Window>{w})
       << "only the title screen is shown at start-up";
 }
 
-// What a task list such as tint2's shows of the program: the clients the window manager
-// lists that are not kept off the task bar (by their state, or by a kind no task bar lists),
-// each by its name.
-std::vector<std::string> TaskList(const XClient& x, pid_t pid) {
+// The windows a task list such as tint2's shows for the program: the clients the window manager
+// lists that are not kept off the task bar (by their state, or by a kind no task bar lists).
+std::vector<::Window> ListedWindows(const XClient& x, pid_t pid) {
   const std::vector<std::string> unlisted_kinds = {
       "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_TOOLBAR",
       "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_SPLASH",  "_NET_WM_WINDOW_TYPE_TOOLTIP"};
-  std::vector<std::string> names;
+  std::vector<::Window> listed;
   for (const long client : x.Longs(x.Root(), "_NET_CLIENT_LIST")) {
     const auto window = static_cast<::Window>(client);
     if (x.Longs(window, "_NET_WM_PID") != std::vector<long>{pid}) {
@@ -159,14 +196,31 @@ std::vector<std::string> TaskList(const XClient& x, pid_t pid) {
         std::any_of(kinds.begin(), kinds.end(), unlisted)) {
       continue;
     }
+    listed.push_back(window);
+  }
+  return listed;
+}
+
+// What such a task list shows: each listed window by its name.
+std::vector<std::string> TaskList(const XClient& x, pid_t pid) {
+  std::vector<std::string> names;
+  for (const ::Window window : ListedWindows(x, pid)) {
     names.push_back(
         x.Text(window, "_NET_WM_NAME").value_or(x.Text(window, "WM_NAME").value_or("")));
   }
   return names;
 }
 
-// Under openbox with the tint2 panel, the program is listed once, by its title: on the title
-// screen, on the instructions screen, and during an attempt, whose dialog stays off the list.
+// Whether every window the task list shows carries the book.
+bool ListedWithTheBook(const XClient& x, pid_t pid) {
+  const auto listed = ListedWindows(x, pid);
+  return !listed.empty() && std::all_of(listed.begin(), listed.end(),
+                                        [&](::Window window) { return CarriesTheBook(x, window); });
+}
+
+// Under openbox with the tint2 panel, the program is listed once, by its title and with the
+// book: on the title screen, on the instructions screen, and during an attempt, whose dialog
+// stays off the list and keeps the globe, its window icon.
 TEST(Program, TheTaskBarListsTheProgramOnceByItsTitle) {
   forms::HeadlessDisplay display;
   forms::Application app(display);
@@ -185,6 +239,7 @@ TEST(Program, TheTaskBarListsTheProgramOnceByItsTitle) {
   const pid_t pid = session.program.Pid();
   const std::vector<std::string> once{kTitle};
   EXPECT_TRUE(PollUntil([&] { return TaskList(x, pid) == once; }, kPatience)) << "title screen";
+  EXPECT_TRUE(ListedWithTheBook(x, pid)) << "title screen";
 
   // Past the fade-in the start link takes the click that leads to the instructions screen.
   const ::Window title = session.window;
@@ -199,6 +254,7 @@ TEST(Program, TheTaskBarListsTheProgramOnceByItsTitle) {
   const ::Window instructions = x.WaitForWindow(pid, kPatience);
   ASSERT_NE(instructions, 0U);
   EXPECT_TRUE(PollUntil([&] { return TaskList(x, pid) == once; }, kPatience)) << "instructions";
+  EXPECT_TRUE(ListedWithTheBook(x, pid)) << "instructions";
 
   const Rect r = x.ClientRect(instructions);
   x.Click(r.x + start_button.x + start_button.width / 2,
@@ -209,6 +265,9 @@ TEST(Program, TheTaskBarListsTheProgramOnceByItsTitle) {
   EXPECT_EQ(x.Text(question, "_NET_WM_NAME"), "");
   EXPECT_TRUE(PollUntil([&] { return TaskList(x, pid) == once; }, kPatience))
       << "during an attempt";
+  EXPECT_TRUE(ListedWithTheBook(x, pid)) << "during an attempt";
+  EXPECT_EQ(IconSizes(x.Longs(question, "_NET_WM_ICON")), (std::vector<int>{16, 24, 32, 48, 64}))
+      << "the globe";
   ASSERT_TRUE(panel.Running()) << panel.Stderr();
   x.Screenshot({0, 0, Xvfb::kWidth, Xvfb::kHeight}).WritePng(OutputPath("task_bar_tint2"));
 }

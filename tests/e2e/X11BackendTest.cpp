@@ -3,7 +3,8 @@
 // manager, pixels on screen, input, close requests, and the ends of a connection.
 //
 // Sections: one probe on a bare server, shared by the checks that only look; how a run ends;
-// showing, hiding, modal windows and popups on a bare server; under real window managers.
+// showing, hiding, modal windows and popups on a bare server; under real window managers;
+// under window managers that let a fixed size go.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -79,6 +80,30 @@ struct ProbeSession : e2e::Session {
 // Xlib hands 32-bit property values out as longs, sign-extended: compare the 32 bits.
 std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
   return {values.begin(), values.end()};
+}
+
+// Whether the WM_HINTS icon of `hints` shows the icon of `shape`: its colour where the mask is
+// set, and the mask set where the icon is at least half opaque.
+bool PixmapShows(const XClient& x, const XWMHints& hints, probe::IconShape shape) {
+  const int side = probe::kIconSide;
+  XImage* colours = XGetImage(x.Handle(), hints.icon_pixmap, 0, 0, side, side, AllPlanes, ZPixmap);
+  XImage* mask = XGetImage(x.Handle(), hints.icon_mask, 0, 0, side, side, 1, XYPixmap);
+  bool same = colours != nullptr && mask != nullptr;
+  const auto pixels = probe::IconPixels(shape);
+  for (int y = 0; same && y < side; ++y) {
+    for (int px = 0; same && px < side; ++px) {
+      const std::uint32_t argb = pixels[static_cast<std::size_t>(y * side + px)];
+      const bool opaque = (argb >> 24) >= 0x80;
+      same = (XGetPixel(mask, px, y) != 0) == opaque &&
+             (!opaque || (XGetPixel(colours, px, y) & 0xFFFFFF) == (argb & 0xFFFFFF));
+    }
+  }
+  for (XImage* image : {colours, mask}) {
+    if (image != nullptr) {
+      XDestroyImage(image);
+    }
+  }
+  return same;
 }
 
 std::vector<std::uint32_t> IconCardinals(probe::IconShape shape) {
@@ -250,10 +275,12 @@ TEST_F(BareServer, EveryWindowPointsAtAnUnmappedLeaderNamedAfterTheApplication) 
   EXPECT_EQ(x.ViewableWindowsOf(shared_session->program.Pid()), std::vector<::Window>{Window()});
 }
 
-TEST_F(BareServer, WindowIconInBothForms) {
+// A normal window is listed on task bars, which show its own icon for the program: it carries
+// the application's icon (the square) rather than the window icon it was given (the disc).
+TEST_F(BareServer, NormalWindowCarriesTheApplicationIconInBothForms) {
   const auto icon = X().Longs(Window(), "_NET_WM_ICON");
   EXPECT_EQ(icon.size(), 1026U);
-  EXPECT_EQ(Low32(icon), IconCardinals(probe::IconShape::Disc));
+  EXPECT_EQ(Low32(icon), IconCardinals(probe::IconShape::Square));
 
   // The pixmap and its mask for window managers that predate _NET_WM_ICON, set once the
   // window shows its first frame.
@@ -279,6 +306,10 @@ TEST_F(BareServer, WindowIconInBothForms) {
   ASSERT_TRUE(XGetGeometry(X().Handle(), hints->icon_mask, &root, &x, &y, &width, &height, &border,
                            &depth));
   EXPECT_EQ(depth, 1U);
+  EXPECT_TRUE(PixmapShows(X(), *hints, probe::IconShape::Square));
+  const auto leader = X().WmHints(shared_session->Leader());
+  ASSERT_TRUE(leader.has_value());
+  EXPECT_EQ(leader->icon_pixmap, hints->icon_pixmap) << "one pixmap for the application";
 }
 
 TEST_F(BareServer, ScreenShowsExactlyThePaintedPixels) {
@@ -438,7 +469,8 @@ TEST(BareServerWindows, ModalAndPopupWindows) {
   EXPECT_EQ(x.Longs(modal, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 0x04, 0x0A, 0, 0}));
   EXPECT_EQ(x.Text(modal, "WM_NAME"), kTitle);
   EXPECT_EQ(x.Text(modal, "_NET_WM_NAME"), kTitle);
-  EXPECT_EQ(x.Longs(modal, "_NET_WM_ICON"), std::vector<long>{});
+  // Off the task bar, a modal window keeps its own icon.
+  EXPECT_EQ(Low32(x.Longs(modal, "_NET_WM_ICON")), IconCardinals(probe::IconShape::Disc));
   EXPECT_EQ(x.ClientRect(modal), (Rect{(Xvfb::kWidth - probe::kModalSize.width) / 2,
                                        (Xvfb::kHeight - probe::kModalSize.height) / 2,
                                        probe::kModalSize.width, probe::kModalSize.height}));
@@ -586,6 +618,87 @@ TEST_P(UnderWindowManager, RecreatedWindowTakesThePlaceOfTheOldOne) {
       kPatience));
   EXPECT_EQ(x_.ClientRect(again), client);
   EXPECT_EQ(x_.FrameRect(again), frame);
+}
+
+// ---------------------------------------------------------------------------------------
+// Under window managers that let a fixed size go (twm and fluxbox resize a window of a fixed
+// size when another client asks; fluxbox also maximises it and makes it fullscreen).
+
+class LenientWindowManager : public UnderWindowManager {
+ protected:
+  forms::Size ShownSize() const {
+    const Rect client = x_.ClientRect(session_.window);
+    return {client.width, client.height};
+  }
+
+  // Asks the window manager to add or remove states of the window, as a pager or a keyboard
+  // binding does.
+  void RequestStates(bool add, const std::vector<const char*>& states) const {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = session_.window;
+    request.xclient.message_type = x_.AtomFor("_NET_WM_STATE");
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = add ? 1 : 0;
+    for (std::size_t i = 0; i < states.size() && i < 2; ++i) {
+      request.xclient.data.l[1 + i] = static_cast<long>(x_.AtomFor(states[i]));
+    }
+    request.xclient.data.l[3] = 2;  // from a pager
+    XSendEvent(x_.Handle(), x_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    x_.Sync();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(, LenientWindowManager,
+                         testing::Values(WindowManager::Kind::Twm, WindowManager::Kind::Fluxbox),
+                         ManagerName);
+
+// The window manager grants another client's resize; the window then asks for its own size
+// again. The test's own configure events show the foreign size was really there.
+TEST_P(LenientWindowManager, AForeignSizeGivesWayToTheFixedOne) {
+  XSelectInput(x_.Handle(), session_.window, StructureNotifyMask);
+  XResizeWindow(x_.Handle(), session_.window, 900, 700);
+  x_.Sync();
+  bool foreign_seen = false;
+  bool fixed_again = false;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  XEvent event;
+  while (!fixed_again && x_.NextEvent(event, deadline)) {
+    if (event.type != ConfigureNotify || event.xconfigure.window != session_.window) {
+      continue;
+    }
+    const forms::Size size{event.xconfigure.width, event.xconfigure.height};
+    foreign_seen = foreign_seen || size == forms::Size{900, 700};
+    fixed_again = foreign_seen && size == probe::kWindowSize;
+  }
+  EXPECT_TRUE(foreign_seen) << "the window manager kept the size: nothing was tested";
+  EXPECT_TRUE(fixed_again);
+  EXPECT_EQ(ShownSize(), probe::kWindowSize);
+}
+
+// Of those, the ones that know window states (twm does not).
+class LenientWindowManagerWithStates : public LenientWindowManager {};
+
+INSTANTIATE_TEST_SUITE_P(, LenientWindowManagerWithStates,
+                         testing::Values(WindowManager::Kind::Fluxbox), ManagerName);
+
+// While the window manager holds the window maximised or fullscreen, the window lets it be; once
+// that state is let go, the fixed size is back.
+TEST_P(LenientWindowManagerWithStates, MaximisedOrFullscreenUntilTheStateIsLetGo) {
+  const std::vector<std::vector<const char*>> held = {
+      {"_NET_WM_STATE_FULLSCREEN"},
+      {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}};
+  for (const auto& states : held) {
+    SCOPED_TRACE(states[0]);
+    RequestStates(true, states);
+    ASSERT_TRUE(PollUntil([&] { return ShownSize().width > probe::kWindowSize.width; }, kPatience));
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_GT(ShownSize().width, probe::kWindowSize.width) << "the window fought the state";
+    RequestStates(false, states);
+    EXPECT_TRUE(PollUntil([&] { return ShownSize() == probe::kWindowSize; }, kPatience))
+        << ShownSize().width << " x " << ShownSize().height;
+  }
 }
 
 // The start-up id is for this program alone: opening the display takes it out of the

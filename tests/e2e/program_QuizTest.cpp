@@ -4,15 +4,19 @@
 // comparing screenshots with headless renders of the same screens, which share the program's
 // renderer pixel for pixel. The same on displays of 16 and 30 bits, where the renders are compared
 // at the bits the screen keeps, and on desktops with only DejaVu or no font at all, where the
-// program brings its own faces.
+// program brings its own faces. And under window managers that take the question screen away
+// (openbox iconifies it, twm raises the screen below over it): it comes back, and the attempt
+// goes on.
 //
-// Sections: what the screens look like; the program on screen; the tests.
+// Sections: what the screens look like; the program on screen; the tests; window managers that
+// take the question screen away.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,11 +53,13 @@ using screens::Centre;
 
 // ---- What the screens look like, rendered headless in this process
 
-// A desktop: its display depth, the red, green and blue bits its pixels keep, and its fonts.
+// A desktop: its display depth, the red, green and blue bits its pixels keep, its fonts and its
+// window manager.
 struct Desktop {
   int depth;
   std::array<int, 3> bits;
   e2e::Fonts fonts = e2e::Fonts::System;
+  e2e::WindowManager::Kind manager = e2e::WindowManager::Kind::Openbox;
 };
 
 class References {
@@ -151,7 +157,7 @@ class Session {
  public:
   explicit Session(const Desktop& desktop)
       : xvfb_(desktop.depth),
-        wm_(e2e::WindowManager::Kind::Openbox, xvfb_.Name()),
+        wm_(desktop.manager, xvfb_.Name()),
         program_({VERB_QUIZ_PATH},
                  {{"DISPLAY", xvfb_.Name()}, e2e::FontConfigEntry(desktop.fonts, E2E_OUTPUT_DIR)}),
         x_(std::make_unique<e2e::XClient>(xvfb_.Name())) {}
@@ -383,6 +389,146 @@ TEST(ProgramByKeys, AWholeAttemptThenExit) {
   x.Keys("Return");
   EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
   EXPECT_EQ(session.Program().Stderr(), "");
+}
+
+// ---- Window managers that take the question screen away
+
+struct AttemptWindows {
+  ::Window instructions = 0;
+  ::Window question = 0;
+};
+
+// From the title screen into an attempt by clicks: the start link, then "Начать !".
+AttemptWindows StartAnAttempt(Session& session, References& refs) {
+  AttemptWindows windows;
+  const ::Window title = session.WaitForScreen(kTitleSize);
+  const forms::Rect link = refs.Title().Label5->BoundsInClient();
+  if (title == 0 || !session.WaitForOneOf(title, link, std::span(&refs.StartLink(), 1))) {
+    return windows;
+  }
+  session.Click(title, Centre(link));
+  windows.instructions = session.WaitForScreen(kInstructionsSize);
+  if (windows.instructions != 0) {
+    session.Click(windows.instructions, Centre(refs.Instructions().StaticText1->BoundsInClient()),
+                  forms::kMenuBarHeight);
+    windows.question = session.WaitForScreen(kQuestionSize);
+  }
+  return windows;
+}
+
+// The attempt goes on to its end: ten correct answers, then the result on the instructions
+// screen.
+void FinishTheAttempt(Session& session, References& refs, const AttemptWindows& windows) {
+  AnswerAll(session, refs, windows.question, true);
+  EXPECT_TRUE(session.Gone(windows.question));
+  EXPECT_TRUE(session.WaitForOneOf(
+      windows.instructions, refs.ResultBox(),
+      refs.ResultPositions(
+          "Вы набрали 10 баллов\rОценка за тестирование по руссокуму языку - Отлично!"),
+      forms::kMenuBarHeight));
+}
+
+// Waits for the first event of `type` that `matches`, among those the test's client has asked
+// for.
+template <class Matches>
+bool WaitForEvent(const e2e::XClient& x, int type, Matches matches,
+                  std::chrono::milliseconds patience = kPatience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  XEvent event;
+  while (x.NextEvent(event, deadline)) {
+    if (event.type == type && matches(event)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Iconifies `window` as its minimise button would, and waits until the window manager unmaps
+// it (openbox, which animates the way, may never unmap the frame when the window is back soon).
+// A window manager still busy with a window it has just mapped may drop the request: it is
+// asked again.
+bool Iconify(const e2e::XClient& x, ::Window window) {
+  XSelectInput(x.Handle(), window, StructureNotifyMask);
+  return PollUntil(
+      [&] {
+        x.Iconify(window);
+        return WaitForEvent(
+            x, UnmapNotify, [&](const XEvent& event) { return event.xunmap.window == window; },
+            std::chrono::milliseconds(300));
+      },
+      kPatience);
+}
+
+// Whether the question screen is in view with its first question: viewable, in the normal
+// state, and showing its number where it should.
+bool QuestionInView(Session& session, References& refs, ::Window question) {
+  const e2e::XClient& x = session.X();
+  const forms::Rect number = refs.Question().Label4->BoundsInClient();
+  return x.Viewable(question) && x.WmState(question) == NormalState &&
+         Image::CountDifferences(session.Shot(question, number), refs.Numbers()[0]) == 0;
+}
+
+// openbox gives the question screen a minimise button whatever its hints say, and iconifies the
+// whole window group with it, so no window of the program is left to see (and, without a panel,
+// none to bring back). The question screen comes back by itself, and the attempt goes on.
+TEST(QuestionScreenInView, IconifiedUnderOpenboxItComesBack) {
+  References refs({8, 8, 8});
+  Session session(Desktop{24, {8, 8, 8}});
+  const AttemptWindows windows = StartAnAttempt(session, refs);
+  ASSERT_NE(windows.question, 0U);
+  const e2e::XClient& x = session.X();
+  ASSERT_TRUE(Iconify(x, windows.question))
+      << "openbox did not hide the question screen: nothing was tested";
+  const auto hidden_at = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        return QuestionInView(session, refs, windows.question) && x.Viewable(windows.instructions);
+      },
+      kPatience));
+  const auto back_after = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - hidden_at);
+  std::printf("back in view %lld ms after it was hidden\n",
+              static_cast<long long>(back_after.count()));
+  EXPECT_TRUE(PollUntil([&] { return x.FocusedWindow() == windows.question; }, kPatience));
+  FinishTheAttempt(session, refs, windows);
+}
+
+// twm keeps no dialog above its owner: a click on the instructions screen's title bar raises it
+// over the question screen, which would stay covered for good. The question screen rises above
+// it again; iconified from twm, it comes back too; and the attempt goes on.
+TEST(QuestionScreenInView, UnderTwmItStaysAboveItsOwnerAndComesBack) {
+  References refs({8, 8, 8});
+  Session session(Desktop{24, {8, 8, 8}, e2e::Fonts::System, e2e::WindowManager::Kind::Twm});
+  const AttemptWindows windows = StartAnAttempt(session, refs);
+  ASSERT_NE(windows.question, 0U);
+  const e2e::XClient& x = session.X();
+  const ::Window owner_frame = x.FrameOf(windows.instructions);
+  const ::Window question_frame = x.FrameOf(windows.question);
+  ASSERT_NE(owner_frame, windows.instructions) << "twm put no frame around it";
+  const auto above_its_owner = [&] {
+    const auto stack = x.TopLevels();  // bottom first
+    const auto question_at = std::find(stack.begin(), stack.end(), question_frame);
+    return question_at != stack.end() &&
+           std::find(question_at, stack.end(), owner_frame) == stack.end();
+  };
+  ASSERT_TRUE(PollUntil(above_its_owner, kPatience));
+
+  x.WatchTopLevels();
+  const forms::Rect frame = x.FrameRect(windows.instructions);
+  const forms::Rect client = x.ClientRect(windows.instructions);
+  x.Click(frame.x + frame.width / 2, (frame.y + client.y) / 2);  // on its title bar
+  ASSERT_TRUE(WaitForEvent(x, ConfigureNotify, [&](const XEvent& event) {
+    return event.xconfigure.window == owner_frame && event.xconfigure.above == question_frame;
+  })) << "twm did not raise the instructions screen: nothing was tested";
+  EXPECT_TRUE(PollUntil(above_its_owner, kPatience));
+  EXPECT_TRUE(
+      PollUntil([&] { return QuestionInView(session, refs, windows.question); }, kPatience));
+
+  ASSERT_TRUE(Iconify(x, windows.question))
+      << "twm did not iconify the question screen: nothing was tested";
+  EXPECT_TRUE(
+      PollUntil([&] { return QuestionInView(session, refs, windows.question); }, kPatience));
+  FinishTheAttempt(session, refs, windows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ProgramFlow,

@@ -1,7 +1,8 @@
 // x11_probe: a window on the X11 backend alone, for the end-to-end tests of that backend.
 //
-// It sets the application title and icon, opens one 545 × 378 window with title-bar
-// buttons and a window icon, paints a known picture, and moves a bar on a 120 ms timer until
+// It sets the application title and icon (a square), opens one 545 × 378 window with title-bar
+// buttons and a window icon (a disc: a modal window carries it, a normal one the application's
+// instead), paints a known picture, and moves a bar on a 120 ms timer until
 // a close request on that window ends it with status 0. With no display it prints one line
 // and exits 1, as the program does.
 //
@@ -248,6 +249,7 @@ class Probe {
     params.title = probe::kApplicationTitle;
     params.size = probe::kModalSize;
     params.transient_for = &main_->Native();
+    params.icon = &window_icon_;
     modal_ = std::make_unique<ProbeWindow>(display_, "modal", params, modal_closed_);
     cairo_t* cr = cairo_create(modal_->Native().Surface());
     Fill(cr, {0, 0, params.size.width, params.size.height}, 0xD4D0C8);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/e2e/support/Poll.h"
@@ -13,11 +14,30 @@
 namespace e2e {
 namespace {
 
-std::vector<std::string> CommandFor(WindowManager::Kind kind) {
-  if (kind == WindowManager::Kind::Openbox) {
-    return {"openbox", "--sm-disable"};
+// twm's defaults name fonts a bare server may lack, grab the server while a window is moved
+// (which stops every other client) and let the user place each new window by hand.
+constexpr const char* kTwmConfiguration =
+    "NoGrabServer\n"
+    "RandomPlacement\n"
+    "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+    "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n"
+    "Button1 = : title : f.raise\n";
+
+std::vector<std::string> CommandFor(WindowManager::Kind kind, const std::string& config_home) {
+  switch (kind) {
+    case WindowManager::Kind::Openbox:
+      return {"openbox", "--sm-disable"};
+    case WindowManager::Kind::Xfwm4:
+      return {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+    case WindowManager::Kind::Twm: {
+      const std::string path = config_home + "/twmrc";
+      std::ofstream(path) << kTwmConfiguration;
+      return {"twm", "-f", path};
+    }
+    case WindowManager::Kind::Fluxbox:
+      return {"fluxbox", "-rc", config_home + "/fluxbox-init"};
   }
-  return {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+  return {};
 }
 
 std::string MakeConfigHome() {
@@ -57,20 +77,35 @@ bool ManagesNewWindows(const XClient& x) {
 }  // namespace
 
 const char* NameOf(WindowManager::Kind kind) {
-  return kind == WindowManager::Kind::Openbox ? "openbox" : "xfwm4";
+  switch (kind) {
+    case WindowManager::Kind::Openbox:
+      return "openbox";
+    case WindowManager::Kind::Xfwm4:
+      return "xfwm4";
+    case WindowManager::Kind::Twm:
+      return "twm";
+    case WindowManager::Kind::Fluxbox:
+      return "fluxbox";
+  }
+  return "";
 }
 
 WindowManager::WindowManager(Kind kind, const std::string& display)
     : kind_(kind), config_home_(MakeConfigHome()) {
   const std::string settings = kind == Kind::Xfwm4 ? SharedXfwm4ConfigHome() : config_home_;
-  process_ = std::make_unique<Process>(CommandFor(kind),
-                                       Process::Environment{{"DISPLAY", display},
-                                                            {"XDG_CONFIG_HOME", settings},
-                                                            {"NO_AT_BRIDGE", "1"},
-                                                            {"GTK_A11Y", "none"}});
+  Process::Environment environment{{"DISPLAY", display},
+                                   {"XDG_CONFIG_HOME", settings},
+                                   {"NO_AT_BRIDGE", "1"},
+                                   {"GTK_A11Y", "none"}};
+  if (kind == Kind::Fluxbox) {
+    environment["HOME"] = config_home_;  // where it writes its default settings
+  }
+  process_ = std::make_unique<Process>(CommandFor(kind, config_home_), environment);
   XClient x(display);
+  const bool announces = kind != Kind::Twm;
   const auto ready = [&] {
-    return !process_->Running() || (x.WindowManagerRunning() && ManagesNewWindows(x));
+    return !process_->Running() ||
+           ((!announces || x.WindowManagerRunning()) && ManagesNewWindows(x));
   };
   if (!PollUntil(ready, milliseconds(10000)) || !process_->Running()) {
     throw std::runtime_error(std::string(NameOf(kind)) + " did not start: " + process_->Stderr());

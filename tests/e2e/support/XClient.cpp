@@ -315,12 +315,16 @@ forms::Rect XClient::ClientRect(::Window window) const {
   return {x, y, attributes.width, attributes.height};
 }
 
-forms::Rect XClient::FrameRect(::Window window) const {
+::Window XClient::FrameOf(::Window window) const {
   ::Window top = window;
   for (Tree tree; Query(display_, top, tree) && tree.parent != root_ && tree.parent != 0;) {
     top = tree.parent;
   }
-  const XWindowAttributes attributes = Attributes(top);
+  return top;
+}
+
+forms::Rect XClient::FrameRect(::Window window) const {
+  const XWindowAttributes attributes = Attributes(FrameOf(window));
   return {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
           attributes.height + 2 * attributes.border_width};
 }

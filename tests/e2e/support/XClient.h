@@ -90,7 +90,8 @@ class XClient {
   bool Viewable(::Window window) const;
   forms::Rect ClientRect(::Window window) const;  // the window itself, without its border
   // The top-level ancestor holding the window: the frame a window manager put around it, or
-  // the window itself.
+  // the window itself; and its rectangle.
+  ::Window FrameOf(::Window window) const;
   forms::Rect FrameRect(::Window window) const;
   ::Window FocusedWindow() const;
   // The name of the cursor shown now (XFixes): "pointer", "left_ptr"... for themed cursors,
