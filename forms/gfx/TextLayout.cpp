@@ -54,8 +54,39 @@ void AddOwnFaces(FontSetUp& set_up) {
   }
 }
 
-// The family fontconfig picks from a fallback list ("a,b,c"), if any.
-std::optional<std::string> Pick(FcConfig* config, const std::string& list) {
+// The characters a face must have to show `text`: all but the controls (line breaks).
+struct CharSetDeleter {
+  void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDeleter>;
+
+CharSetPtr LettersOf(std::string_view text) {
+  CharSetPtr letters(FcCharSetCreate());
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while (at < end) {
+    const gunichar c = g_utf8_get_char_validated(at, end - at);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      break;  // not UTF-8 from here on: pango shows it as it can
+    }
+    if (c > ' ') {
+      FcCharSetAddChar(letters.get(), c);
+    }
+    at = g_utf8_next_char(at);
+  }
+  return letters;
+}
+
+// A family fontconfig picks, and the characters its face has.
+struct Picked {
+  std::string family;
+  CharSetPtr letters;
+};
+
+// The family fontconfig picks from a fallback list ("a,b,c"), if any; with `letters`, a face
+// that has them outranks the order of the list (fontconfig weighs coverage before family).
+std::optional<Picked> PickFace(FcConfig* config, const std::string& list,
+                               const FcCharSet* letters) {
   FcPattern* pattern = FcPatternCreate();
   for (std::size_t begin = 0; begin < list.size();) {
     const std::size_t end = std::min(list.find(',', begin), list.size());
@@ -63,20 +94,32 @@ std::optional<std::string> Pick(FcConfig* config, const std::string& list) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     begin = end + 1;
   }
+  if (letters != nullptr) {
+    FcPatternAddCharSet(pattern, FC_CHARSET, letters);
+  }
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(config, pattern, &result);
-  std::optional<std::string> picked;
+  std::optional<Picked> picked;
   FcChar8* family = nullptr;
   if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-    picked = reinterpret_cast<const char*>(family);
+    FcCharSet* has = nullptr;
+    picked = Picked{reinterpret_cast<const char*>(family), nullptr};
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch) {
+      picked->letters.reset(FcCharSetCopy(has));
+    }
   }
   if (match != nullptr) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
   return picked;
+}
+
+std::optional<std::string> Pick(FcConfig* config, const std::string& list) {
+  std::optional<Picked> picked = PickFace(config, list, nullptr);
+  return picked ? std::optional<std::string>(std::move(picked->family)) : std::nullopt;
 }
 
 // True when `picked` is a family the list names before the program's own faces: fontconfig
@@ -133,11 +176,61 @@ const std::string& CachedFamilyToUse(std::string_view family) {
   return picked.emplace_back(std::string(family), FamilyToUse(family)).second;
 }
 
+bool Covers(const Picked& face, const FcCharSet* letters) {
+  return face.letters && FcCharSetIsSubset(letters, face.letters.get()) == FcTrue;
+}
+
+// The family to show `text` in for `family`: the one FamilyToUse picks where its face has the
+// text's letters (on a desktop with the faces the layouts are measured for, always), else one
+// whose face has them, the program's own faces then joining: a desktop whose only "Liberation
+// Sans" has no Cyrillic would otherwise show every Russian letter as a box. The faces picked
+// so far are kept per family, the one FamilyToUse picks first.
+std::string FamilyForText(std::string_view family, std::string_view text) {
+  struct Entry {
+    std::string asked;
+    Picked face;
+  };
+  static std::vector<Entry> faces;
+  const CharSetPtr letters = LettersOf(text);
+  bool asked_before = false;
+  for (const Entry& entry : faces) {
+    if (entry.asked == family) {
+      asked_before = true;
+      if (Covers(entry.face, letters.get())) {
+        return entry.face.family;
+      }
+    }
+  }
+  FontSetUp& set_up = ReadySetUp();
+  const std::string list = FontFamilies(family);
+  if (!asked_before) {
+    const std::string& usual = CachedFamilyToUse(family);
+    std::optional<Picked> face = PickFace(set_up.config, usual, nullptr);
+    if (face && Covers(*face, letters.get())) {
+      faces.push_back({std::string(family), std::move(*face)});
+      return usual;
+    }
+  }
+  AddOwnFaces(set_up);
+  std::optional<Picked> covering = PickFace(set_up.config, list, letters.get());
+  if (!covering) {
+    return CachedFamilyToUse(family);
+  }
+  std::string answer = covering->family;
+  const bool known = std::any_of(faces.begin(), faces.end(), [&](const Entry& entry) {
+    return entry.asked == family && entry.face.family == answer;
+  });
+  if (!known) {
+    faces.push_back({std::string(family), std::move(*covering)});
+  }
+  return answer;
+}
+
 // The family is set by name, never parsed from a description string: a parser reads words
 // such as "Roman" or "Bold" in a family name as styles.
-DescriptionPtr Describe(const Font& font) {
+DescriptionPtr Describe(const Font& font, std::string_view text) {
   DescriptionPtr description(pango_font_description_new());
-  pango_font_description_set_family(description.get(), CachedFamilyToUse(font.family).c_str());
+  pango_font_description_set_family(description.get(), FamilyForText(font.family, text).c_str());
   pango_font_description_set_absolute_size(description.get(), font.height * PANGO_SCALE);
   pango_font_description_set_weight(description.get(),
                                     font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -229,7 +322,7 @@ bool TextLayout::Set(std::string_view text, const Font& font, int wrap_width, Al
 
   layout_.reset(NewLayout());
   PangoLayout* layout = layout_.get();
-  const DescriptionPtr description = Describe(font);
+  const DescriptionPtr description = Describe(font, text);
   ReadySetUp().layouts_made = true;  // pango lists the fonts when it first measures
   pango_layout_set_font_description(layout, description.get());
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
@@ -269,7 +362,7 @@ std::string ResolvedFamily(const Font& font) {
   TextLayout layout;
   layout.Set("x", font, 0, Alignment::Left);
   PangoContext* context = pango_layout_get_context(layout.Handle());
-  const DescriptionPtr wanted = Describe(font);
+  const DescriptionPtr wanted = Describe(font, "x");
   PangoFont* loaded = pango_context_load_font(context, wanted.get());
   if (!loaded) {
     return {};

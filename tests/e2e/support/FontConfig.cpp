@@ -9,6 +9,16 @@
 #include <unistd.h>
 
 namespace e2e {
+namespace {
+
+// A fontconfig rule that gives the faces of `family` the family name `as` when it reads them.
+std::string Rename(const std::string& family, const std::string& as) {
+  return "  <match target=\"scan\"><test name=\"family\"><string>" + family +
+         "</string></test><edit name=\"family\" mode=\"assign\"><string>" + as +
+         "</string></edit></match>\n";
+}
+
+}  // namespace
 
 const char* FontsName(Fonts fonts) {
   switch (fonts) {
@@ -20,6 +30,10 @@ const char* FontsName(Fonts fonts) {
       return "NoFont";
     case Fonts::SansOnly:
       return "SansOnly";
+    case Fonts::LatinSans:
+      return "LatinSans";
+    case Fonts::LatinMsSansSerif:
+      return "LatinMsSansSerif";
   }
   return "";
 }
@@ -51,6 +65,13 @@ std::pair<std::string, std::optional<std::string>> FontConfigEntry(Fonts fonts,
     file << "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
          << "  <selectfont><rejectfont><glob>*/LiberationSerif-*</glob></rejectfont>"
          << "</selectfont>\n";
+  }
+  if (fonts == Fonts::LatinSans || fonts == Fonts::LatinMsSansSerif) {
+    // Latin-only copies of Liberation Sans and Serif, which fontconfig names as the
+    // originals: the sans "Liberation Sans", or "MS Sans Serif" where asked.
+    const char* sans = fonts == Fonts::LatinSans ? "Liberation Sans" : "MS Sans Serif";
+    file << "  <dir>" E2E_LATIN_FONT_DIR "</dir>\n"
+         << Rename("Latin Sans", sans) << Rename("Latin Serif", "Liberation Serif");
   }
   file << "  <cachedir>" << (base / "cache").string() << "</cachedir>\n</fontconfig>\n";
   if (!file) {

@@ -14,9 +14,14 @@ namespace e2e {
 
 // NoFont, not None: Xlib defines that. SansOnly: Liberation Sans without Liberation Serif, so
 // the program's own serif face is first needed after text in the sans was laid out.
-enum class Fonts { System, DejaVuOnly, NoFont, SansOnly };
+// LatinSans: copies of Liberation Sans and Serif with no letters beyond Latin (ASCII) under
+// their names, as a desktop whose only "Liberation Sans" is a Latin-only font;
+// LatinMsSansSerif: the same, the sans named "MS Sans Serif", the first family the layouts
+// ask for.
+enum class Fonts { System, DejaVuOnly, NoFont, SansOnly, LatinSans, LatinMsSansSerif };
 
-const char* FontsName(Fonts fonts);  // "System", "DejaVuOnly", "NoFont", "SansOnly"
+// "System", "DejaVuOnly", "NoFont", "SansOnly", "LatinSans", "LatinMsSansSerif"
+const char* FontsName(Fonts fonts);
 
 // The environment entry for `fonts`: FONTCONFIG_FILE naming a configuration written under
 // `dir` (with a font cache of its own there), or FONTCONFIG_FILE left as it is for the system's.
