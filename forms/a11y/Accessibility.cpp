@@ -12,7 +12,6 @@
 #include "forms/a11y/Accessibility.h"
 
 #include <atk/atk.h>
-#include <dbus/dbus.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,89 +21,13 @@
 #include "forms/Form.h"
 #include "forms/SharedLibrary.h"
 #include "forms/Timer.h"
+#include "forms/a11y/ScreenReaderWatch.h"
 #include "forms/controls/Controls.h"
 
 namespace forms {
 namespace {
 
-// ---- Whether to start
-
-// Asks the session bus once, without starting anything: the accessibility bus's owner must
-// already run, and say that assistive technology is enabled.
-bool AssistiveTechnologyEnabled() {
-  // Without a session bus there is no screen reader to serve; asking libdbus for one then
-  // would start a bus of its own (autolaunch).
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-    return false;
-  }
-  // Loaded only when wanted: libdbus brings libsystemd and its compression and crypto
-  // libraries, about a megabyte that a program without a screen reader need not map.
-  const SharedLibrary dbus("libdbus-1.so.3");
-  const auto error_init = dbus.Get<decltype(dbus_error_init)>("dbus_error_init");
-  const auto error_free = dbus.Get<decltype(dbus_error_free)>("dbus_error_free");
-  const auto bus_get = dbus.Get<decltype(dbus_bus_get_private)>("dbus_bus_get_private");
-  const auto exit_on_disconnect = dbus.Get<decltype(dbus_connection_set_exit_on_disconnect)>(
-      "dbus_connection_set_exit_on_disconnect");
-  const auto has_owner = dbus.Get<decltype(dbus_bus_name_has_owner)>("dbus_bus_name_has_owner");
-  const auto new_call =
-      dbus.Get<decltype(dbus_message_new_method_call)>("dbus_message_new_method_call");
-  const auto append_args = dbus.Get<decltype(dbus_message_append_args)>("dbus_message_append_args");
-  const auto send = dbus.Get<decltype(dbus_connection_send_with_reply_and_block)>(
-      "dbus_connection_send_with_reply_and_block");
-  const auto message_unref = dbus.Get<decltype(dbus_message_unref)>("dbus_message_unref");
-  const auto iter_init = dbus.Get<decltype(dbus_message_iter_init)>("dbus_message_iter_init");
-  const auto arg_type =
-      dbus.Get<decltype(dbus_message_iter_get_arg_type)>("dbus_message_iter_get_arg_type");
-  const auto recurse = dbus.Get<decltype(dbus_message_iter_recurse)>("dbus_message_iter_recurse");
-  const auto get_basic =
-      dbus.Get<decltype(dbus_message_iter_get_basic)>("dbus_message_iter_get_basic");
-  const auto close = dbus.Get<decltype(dbus_connection_close)>("dbus_connection_close");
-  const auto unref = dbus.Get<decltype(dbus_connection_unref)>("dbus_connection_unref");
-  if (!error_init || !error_free || !bus_get || !exit_on_disconnect || !has_owner || !new_call ||
-      !append_args || !send || !message_unref || !iter_init || !arg_type || !recurse ||
-      !get_basic || !close || !unref) {
-    return false;
-  }
-  DBusError error;
-  error_init(&error);
-  DBusConnection* bus = bus_get(DBUS_BUS_SESSION, &error);
-  if (!bus) {
-    error_free(&error);
-    return false;
-  }
-  exit_on_disconnect(bus, FALSE);
-  bool enabled = false;
-  if (has_owner(bus, "org.a11y.Bus", &error)) {
-    for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
-      DBusMessage* call =
-          new_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get");
-      const char* interface = "org.a11y.Status";
-      append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
-                  DBUS_TYPE_INVALID);
-      DBusMessage* reply = send(bus, call, 1000, &error);
-      message_unref(call);
-      if (!reply) {
-        error_free(&error);
-        continue;
-      }
-      DBusMessageIter iter;
-      DBusMessageIter variant;
-      if (iter_init(reply, &iter) && arg_type(&iter) == DBUS_TYPE_VARIANT) {
-        recurse(&iter, &variant);
-        if (arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
-          dbus_bool_t value = FALSE;
-          get_basic(&variant, &value);
-          enabled = enabled || value != FALSE;
-        }
-      }
-      message_unref(reply);
-    }
-  }
-  error_free(&error);
-  close(bus);
-  unref(bus);
-  return enabled;
-}
+// ---- The bridge
 
 // The ATK bridge, loaded only when it is started, as GTK loads it: it brings the AT-SPI
 // client library and GIO, which a program without a screen reader need not load at all.
@@ -195,7 +118,10 @@ Node::~Node() {
 
 class Accessibility::Impl {
  public:
-  explicit Impl(Application& app) : app_(app), action_timer_(app.Timers(), "accessible action") {
+  explicit Impl(Application& app)
+      : app_(app),
+        watch_([this](bool wanted) { Serve(wanted); }),
+        action_timer_(app.Timers(), "accessible action") {
     action_timer_.SetInterval(1);
     action_timer_.SetHandler([this](Timer&) { RunActions(); });
   }
@@ -205,7 +131,7 @@ class Accessibility::Impl {
 
   void Prepare(std::vector<pollfd>& fds, int& timeout_ms);
   void Dispatch(std::span<const pollfd> fds);
-  bool Active() const { return mode_ == Mode::On; }
+  bool Active() const { return bridge_ != nullptr; }
 
   // ---- Answers to the AT, from the forms as they are now
   int ChildCount(const Node& node) const;
@@ -216,13 +142,14 @@ class Accessibility::Impl {
   Application& App() const { return app_; }
 
  private:
-  enum class Mode { Unknown, Off, On };
   struct Action {
     Form* form;
     Control* control;  // none: the form's menu item
   };
 
+  void Serve(bool wanted);
   bool Start();
+  void Stop();
   std::unique_ptr<Node> MakeNode(Part part, Node* parent, Form* form, Control* control);
   std::unique_ptr<Node> BuildFrame(Form& form);
   void AddControls(Node& parent, Form& form, const Control& container);
@@ -233,7 +160,9 @@ class Accessibility::Impl {
   void RunActions();
 
   Application& app_;
-  Mode mode_ = Mode::Unknown;
+  ScreenReaderWatch watch_;
+  bool watch_started_ = false;
+  bool watching_ = false;  // the watch runs: GLib's main context is dispatched from the wait
   std::unique_ptr<Node> root_;
   std::vector<std::unique_ptr<Node>> frames_;  // every form seen shown and still alive
   std::vector<Node*> shown_;                   // the application's children as last reported
@@ -779,10 +708,16 @@ void Accessibility::Impl::RunActions() {
 
 // ---- The main context
 
-bool Accessibility::Impl::Start() {
-  if (!AssistiveTechnologyEnabled()) {
-    return false;
+// Called from the main context's dispatch whenever the watch's answer changes.
+void Accessibility::Impl::Serve(bool wanted) {
+  if (wanted && !bridge_) {
+    Start();
+  } else if (!wanted && bridge_) {
+    Stop();
   }
+}
+
+bool Accessibility::Impl::Start() {
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->get_root = GetRoot;
   util->get_toolkit_name = ToolkitName;
@@ -792,34 +727,39 @@ bool Accessibility::Impl::Start() {
   Sync();
   bridge_ = std::make_unique<Bridge>();
   if (!bridge_->Start()) {
-    bridge_.reset();
-    RootObject() = nullptr;
-    frames_.clear();
-    shown_.clear();
-    root_.reset();
+    Stop();
     return false;
   }
   return true;
 }
 
-Accessibility::Impl::~Impl() {
-  // The forms may be gone already: no node may answer from them while the bridge leaves.
+// The bridge leaves the bus first, then the tree goes: no node answers from the forms while
+// it leaves, and the forms may be gone already.
+void Accessibility::Impl::Stop() {
+  bridge_.reset();
   tooltip_.reset();
   shown_.clear();
   frames_.clear();
-  bridge_.reset();
+  actions_.clear();
   RootObject() = nullptr;
   root_.reset();
 }
 
+Accessibility::Impl::~Impl() {
+  Stop();
+}
+
 void Accessibility::Impl::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
-  if (mode_ == Mode::Unknown) {
-    mode_ = Start() ? Mode::On : Mode::Off;
+  if (!watch_started_) {
+    watch_started_ = true;
+    watching_ = watch_.Start();
   }
-  if (mode_ != Mode::On) {
+  if (!watching_) {
     return;
   }
-  Sync();
+  if (bridge_) {
+    Sync();
+  }
   GMainContext* context = g_main_context_default();
   if (!g_main_context_acquire(context)) {
     return;

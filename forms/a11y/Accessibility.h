@@ -7,13 +7,15 @@
 //   forms::Accessibility accessibility(app);
 //   display->SetWaitSource(&accessibility);
 //
-// Nothing happens until the first wait, after the first frame is on screen. Then it asks the
-// session bus once whether assistive technology is enabled (org.a11y.Status IsEnabled or
-// ScreenReaderEnabled); if not, or if there is no bus, it stays off for good and each wait
-// costs one test. When on, each wait first brings the accessible tree in line with the forms
-// (names, states, values, focus, which forms show) and emits the events for what changed, so
-// that a text set twice between two waits is announced once; actions ("click") run from a
-// timer of the application, so their handlers run in the loop as a click's do.
+// Nothing happens until the first wait, after the first frame is on screen. Then it starts
+// to watch the session bus for assistive technology (ScreenReaderWatch: org.a11y.Status
+// IsEnabled or ScreenReaderEnabled, followed for as long as the program runs, never waited
+// for); the bridge is started when that turns on and stopped when it turns off. With no
+// session bus each wait costs one test. While the bridge is up, each wait first brings the
+// accessible tree in line with the forms (names, states, values, focus, which forms show) and
+// emits the events for what changed, so that a text set twice between two waits is announced
+// once; actions ("click") run from a timer of the application, so their handlers run in the
+// loop as a click's do.
 
 #include <memory>
 #include <span>

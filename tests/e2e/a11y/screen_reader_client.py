@@ -8,7 +8,12 @@ right option checked and "ОК" pressed by their actions, ten times; then it rea
 and leaves by the menu item "Выход". On the first question it presses Tab through XTest and
 sees the focus move to "ОК". It prints the tree of each screen as it finds it.
 
-Usage: screen_reader_client.py PROGRAM ANSWERS
+With --late, assistive technology is enabled only 3 s after the program started, as when a
+teacher turns a screen reader on for a pupil; the program must then come onto the bus, leave
+it when assistive technology is disabled again, and come back when it is enabled once more,
+before the attempt.
+
+Usage: screen_reader_client.py [--late] PROGRAM ANSWERS
 ANSWERS: a file with one line per question of the bank, "question<TAB>correct option".
 Exit status 0 when everything held; the failing check is printed otherwise.
 """
@@ -100,7 +105,36 @@ def press_key(keysym_name):
     x11.XCloseDisplay(display)
 
 
+def set_enabled(enabled):
+    subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                    "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set",
+                    "org.a11y.Status", "IsEnabled", "<true>" if enabled else "<false>"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == TITLE:
+            return app
+    return None
+
+
+def comes_and_goes():
+    """Assistive technology turned on 3 s after the start, off, and on again."""
+    time.sleep(3)
+    set_enabled(True)
+    wait_for("the application on the bus once enabled", application)
+    print("on the bus once enabled after the start")
+    set_enabled(False)
+    wait_for("the application gone from the bus once disabled", lambda: application() is None)
+    print("gone once disabled")
+    set_enabled(True)
+
+
 def main():
+    late = sys.argv[1] == "--late"
+    if late:
+        del sys.argv[1]
     answers = {}
     with open(sys.argv[2], encoding="utf-8") as lines:
         text = lines.read()
@@ -110,13 +144,15 @@ def main():
 
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.3)
-    subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
-                    "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set",
-                    "org.a11y.Status", "IsEnabled", "<true>"],
-                   check=True, stdout=subprocess.DEVNULL)
+    wait_for("the bus launcher", lambda: subprocess.run(
+        ["gdbus", "introspect", "--session", "--dest", "org.a11y.Bus", "--object-path",
+         "/org/a11y/bus"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+    if not late:
+        set_enabled(True)
     program = subprocess.Popen([sys.argv[1]])
     try:
+        if late:
+            comes_and_goes()
         run(program, answers)
         status = program.wait(timeout=PATIENCE)
         if status != 0:
@@ -133,12 +169,6 @@ def main():
 
 
 def run(program, answers):
-    def application():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == TITLE:
-                return app
-        return None
-
     app = wait_for("the application on the bus", application)
     link = wait_for("the start link", lambda: find(app, "link", "Начать!"))
     wait_for("the focus on the start link", lambda: "focused" in states(link))
