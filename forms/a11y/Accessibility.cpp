@@ -70,7 +70,9 @@ struct AccessibleClass {
   AtkObjectClass parent;
 };
 
-enum class Part { Application, Frame, Control, MenuBar, MenuItem, Tooltip };
+// A notice: texts of a form that changed while another had the focus (a result written
+// as a dialog closes), said once when the form is active again.
+enum class Part { Application, Frame, Control, MenuBar, MenuItem, Tooltip, Notice };
 
 // What was last reported of a node.
 struct Reported {
@@ -97,10 +99,20 @@ struct Node {
   std::vector<std::unique_ptr<Node>> children;
   AtkObject* object = nullptr;
   Reported reported;
+  std::vector<std::string> unheard;  // of a frame: texts changed while it was not active
+  std::vector<AtkObject*> labels;    // of a group of options: the texts that label it
 };
 
 Node* NodeOf(gpointer object) {
   return reinterpret_cast<AccessibleObject*>(object)->node;
+}
+
+Node& FrameNodeOf(Node& node) {
+  Node* frame = &node;
+  while (frame->part != Part::Frame) {
+    frame = frame->parent;
+  }
+  return *frame;
 }
 
 Node::~Node() {
@@ -138,6 +150,7 @@ class Accessibility::Impl {
   Node* Child(const Node& node, int index) const;
   int IndexInParent(const Node& node) const;
   AtkStateSet* States(const Node& node) const;
+  Rect Extents(const Node& node, AtkCoordType coords) const;
   bool Click(Node& node);
   Application& App() const { return app_; }
 
@@ -153,9 +166,14 @@ class Accessibility::Impl {
   std::unique_ptr<Node> MakeNode(Part part, Node* parent, Form* form, Control* control);
   std::unique_ptr<Node> BuildFrame(Form& form);
   void AddControls(Node& parent, Form& form, const Control& container);
+  void GroupOptions(Node& parent);
   Node* FrameOf(const Form* form) const;
   void Sync();
   void SyncNode(Node& node);
+  void Unreported(Node& node);
+  static gboolean AnnounceAgain(gpointer self);
+  void Announce(Node& frame);
+  void LabelGroups();
   Reported Current(const Node& node) const;
   void RunActions();
 
@@ -173,6 +191,9 @@ class Accessibility::Impl {
   std::vector<GPollFD> glib_fds_;
   gint max_priority_ = 0;
   bool prepared_ = false;
+  guint announce_again_ = 0;           // the GLib source that announces the active form again
+  std::vector<Node*> changed_labels_;  // in this turn's Sync
+  std::vector<Node*> changed_groups_;  // groups of options whose texts changed in it
 };
 
 namespace {
@@ -278,6 +299,20 @@ void ValueInit(gpointer iface, gpointer /*data*/) {
   value->get_range = Range;
 }
 
+void Extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+             AtkCoordType coords) {
+  const Node* node = NodeOf(component);
+  const Rect box = node ? node->impl.Extents(*node, coords) : Rect{};
+  *x = box.x;
+  *y = box.y;
+  *width = box.width;
+  *height = box.height;
+}
+
+void ComponentInit(gpointer iface, gpointer /*data*/) {
+  static_cast<AtkComponentIface*>(iface)->get_extents = Extents;
+}
+
 void NoMethods(gpointer /*iface*/, gpointer /*data*/) {}
 
 GType RegisterType(const char* name, GType parent, GInterfaceInitFunc interface_init,
@@ -301,7 +336,8 @@ GType RegisterType(const char* name, GType parent, GInterfaceInitFunc interface_
 }
 
 GType PlainType() {
-  static const GType type = RegisterType("FormsAccessible", ATK_TYPE_OBJECT, nullptr, 0);
+  static const GType type =
+      RegisterType("FormsAccessible", ATK_TYPE_OBJECT, ComponentInit, ATK_TYPE_COMPONENT);
   return type;
 }
 GType ActionType() {
@@ -333,40 +369,51 @@ AtkObject* GetRoot() {
 // ---- What a node is
 
 bool Clickable(const Control& control) {
-  return control.HasClickHandler() || control.GetKind() == Kind::RadioButton;
+  return control.HasClickHandler() || RowOf(control.GetKind()).action == Action::Click;
 }
 
-AtkRole RoleOf(Part part, const Control* control) {
+AtkRole AtkRoleOf(Role role) {
+  switch (role) {
+    case Role::Label:
+      return ATK_ROLE_LABEL;
+    case Role::Link:
+      return ATK_ROLE_LINK;
+    case Role::Image:
+      return ATK_ROLE_IMAGE;
+    case Role::Separator:
+      return ATK_ROLE_SEPARATOR;
+    case Role::RadioButton:
+      return ATK_ROLE_RADIO_BUTTON;
+    case Role::ProgressBar:
+      return ATK_ROLE_PROGRESS_BAR;
+    case Role::PushButton:
+      return ATK_ROLE_PUSH_BUTTON;
+    case Role::Panel:
+      break;
+  }
+  return ATK_ROLE_PANEL;  // panels; a group box is a panel named by its caption
+}
+
+AtkRole RoleOf(Part part, const Form* form, const Control* control) {
   switch (part) {
     case Part::Application:
       return ATK_ROLE_APPLICATION;
     case Part::Frame:
-      return ATK_ROLE_FRAME;
+      // A modal form is a dialog: a screen reader reads a dialog's texts when it opens.
+      return form->Modal() ? ATK_ROLE_DIALOG : ATK_ROLE_FRAME;
     case Part::MenuBar:
       return ATK_ROLE_MENU_BAR;
     case Part::MenuItem:
       return ATK_ROLE_MENU_ITEM;
     case Part::Tooltip:
       return ATK_ROLE_TOOL_TIP;
+    case Part::Notice:
+      return ATK_ROLE_NOTIFICATION;
     case Part::Control:
       break;
   }
-  switch (control->GetKind()) {
-    case Kind::Label:
-      return control->HasClickHandler() ? ATK_ROLE_LINK : ATK_ROLE_LABEL;
-    case Kind::Image:
-      return ATK_ROLE_IMAGE;
-    case Kind::Bevel:
-      return ATK_ROLE_SEPARATOR;
-    case Kind::RadioButton:
-      return ATK_ROLE_RADIO_BUTTON;
-    case Kind::ProgressBar:
-      return ATK_ROLE_PROGRESS_BAR;
-    case Kind::StaticText:
-      return control->HasClickHandler() ? ATK_ROLE_PUSH_BUTTON : ATK_ROLE_LABEL;
-    default:
-      return ATK_ROLE_PANEL;  // panels; a group box is a panel named by its caption
-  }
+  const KindRow row = RowOf(control->GetKind());
+  return AtkRoleOf(control->HasClickHandler() ? row.clickable_role : row.role);
 }
 
 GType TypeOf(Part part, const Control* control) {
@@ -380,6 +427,43 @@ GType TypeOf(Part part, const Control* control) {
     return ValueType();
   }
   return PlainType();
+}
+
+template <class F>
+void ForEachControl(const Control& container, const F& visit) {
+  for (const auto& child : container.Children()) {
+    visit(*child);
+    ForEachControl(*child, visit);
+  }
+}
+
+// What a reader is not given because a sighted pupil does not read it: a pattern (a picture
+// whose description another picture of the form shares: tiles, a border used twice), and a
+// text that only repeats a clickable one (a second "Начать!" hidden under the start link).
+bool Decorative(const Form& form, const Control& control) {
+  const KindRow row = RowOf(control.GetKind());
+  if (row.accessible_name == AccessibleName::Description) {
+    int same = 0;
+    ForEachControl(form.Client(), [&](const Control& other) {
+      same += RowOf(other.GetKind()).accessible_name == AccessibleName::Description &&
+              form.Description(other) == form.Description(control);
+    });
+    return same > 1;
+  }
+  if (row.accessible_name != AccessibleName::Text || control.HasClickHandler()) {
+    return false;
+  }
+  bool repeats = false;
+  ForEachControl(form.Client(), [&](const Control& other) {
+    repeats = repeats || (other.HasClickHandler() && other.TextView() == control.TextView());
+  });
+  return repeats;
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
 }
 
 // A text as a reader should say it: the carriage return of a result is a line break.
@@ -401,15 +485,14 @@ std::unique_ptr<Node> Accessibility::Impl::MakeNode(Part part, Node* parent, For
   node->parent = parent;
   node->object = ATK_OBJECT(g_object_new(TypeOf(part, control), nullptr));
   reinterpret_cast<AccessibleObject*>(node->object)->node = node.get();
-  atk_object_set_role(node->object, RoleOf(part, control));
+  atk_object_set_role(node->object, RoleOf(part, form, control));
   if (parent) {
     atk_object_set_parent(node->object, parent->object);
   }
-  if (control && !control->Hint().empty()) {
+  // A hint is the description, unless it names a control that shows no text of its own.
+  if (control && !control->Hint().empty() &&
+      RowOf(control->GetKind()).accessible_name != AccessibleName::None) {
     atk_object_set_description(node->object, std::string(control->Hint()).c_str());
-  }
-  if (control && control->GetKind() == Kind::Image) {
-    atk_object_set_description(node->object, std::string(form->Description(*control)).c_str());
   }
   node->reported = Current(*node);
   atk_object_set_name(node->object, node->reported.name.c_str());
@@ -418,8 +501,49 @@ std::unique_ptr<Node> Accessibility::Impl::MakeNode(Part part, Node* parent, For
 
 void Accessibility::Impl::AddControls(Node& parent, Form& form, const Control& container) {
   for (const auto& child : container.Children()) {
+    if (Decorative(form, *child)) {
+      continue;
+    }
     parent.children.push_back(MakeNode(Part::Control, &parent, &form, child.get()));
     AddControls(*parent.children.back(), form, *child);
+  }
+  GroupOptions(parent);
+}
+
+// Options that form one group (siblings whose kind the focus takes as one stop) are members
+// of each other, as a toolkit's radio group is; where they lie inside a captioned frame of the
+// same parent, they are its children, so that a reader names the group by its caption.
+void Accessibility::Impl::GroupOptions(Node& parent) {
+  std::vector<Node*> options;
+  for (const auto& child : parent.children) {
+    if (child->control && RowOf(child->control->GetKind()).focus_group == FocusGroup::Siblings) {
+      options.push_back(child.get());
+    }
+  }
+  for (Node* option : options) {
+    for (Node* other : options) {
+      atk_object_add_relationship(option->object, ATK_RELATION_MEMBER_OF, other->object);
+    }
+  }
+  std::vector<Node*> frames;
+  for (const auto& child : parent.children) {
+    if (child->control && child->control->GetKind() == Kind::GroupBox) {
+      frames.push_back(child.get());
+    }
+  }
+  for (Node* frame : frames) {
+    for (auto it = parent.children.begin(); it != parent.children.end();) {
+      Node& option = **it;
+      if (std::find(options.begin(), options.end(), &option) != options.end() &&
+          Contains(frame->control->Bounds(), option.control->Bounds())) {
+        option.parent = frame;
+        atk_object_set_parent(option.object, frame->object);
+        frame->children.push_back(std::move(*it));
+        it = parent.children.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 }
 
@@ -494,6 +618,10 @@ Reported Accessibility::Impl::Current(const Node& node) const {
       now.name = app_.LastHint();
       now.showing = true;
       return now;
+    case Part::Notice:
+      now.name = node.reported.name;
+      now.showing = true;
+      break;
     case Part::Frame:
       now.name = form->Caption().empty() ? app_.Title() : form->Caption();
       now.showing = form->Visible();
@@ -512,10 +640,16 @@ Reported Accessibility::Impl::Current(const Node& node) const {
       now.showing = form->Visible() && control.Showing();
       now.focused = app_.FocusedForm() == form && !form->Focus().MenuSelected() &&
                     form->Focus().Focused() == &control;
-      if (control.GetKind() == Kind::Image) {
-        now.name = std::string(form->Description(control));
-      } else if (control.GetKind() != Kind::ProgressBar && control.GetKind() != Kind::Panel) {
-        now.name = Spoken(control.TextView());
+      switch (RowOf(control.GetKind()).accessible_name) {
+        case AccessibleName::Description:
+          now.name = std::string(form->Description(control));
+          break;
+        case AccessibleName::Text:
+          now.name = Spoken(control.TextView());
+          break;
+        case AccessibleName::None:
+          now.name = std::string(control.Hint());  // a bar is named by what it counts
+          break;
       }
       if (const auto* radio = dynamic_cast<const RadioButton*>(&control)) {
         now.checked = radio->Checked();
@@ -568,6 +702,41 @@ AtkStateSet* Accessibility::Impl::States(const Node& node) const {
   return states;
 }
 
+// In device pixels, as the screen has them: the window's place plus the node's place in it.
+Rect Accessibility::Impl::Extents(const Node& node, AtkCoordType coords) const {
+  const Form* form = node.form;
+  if (!form || !form->Visible()) {
+    return {};
+  }
+  Rect box;
+  switch (node.part) {
+    case Part::Frame:
+      box = {0, 0, form->SurfaceSize().width, form->SurfaceSize().height};
+      break;
+    case Part::MenuBar:
+    case Part::MenuItem:
+      box = {0, 0, form->SurfaceSize().width, form->ClientOrigin().y};
+      break;
+    case Part::Control: {
+      const Rect in_client = node.control->BoundsInClient();
+      box = {in_client.x + form->ClientOrigin().x, in_client.y + form->ClientOrigin().y,
+             in_client.width, in_client.height};
+      break;
+    }
+    default:
+      return {};
+  }
+  const double scale = app_.GetDisplay().Scale();
+  const auto device = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
+  Rect extents = {device(box.x), device(box.y), device(box.width), device(box.height)};
+  const std::optional<Point> window = form->Position();
+  if (coords == ATK_XY_SCREEN && window) {
+    extents.x += window->x;
+    extents.y += window->y;
+  }
+  return extents;
+}
+
 // ---- Keeping the tree in line with the forms
 
 void Accessibility::Impl::Sync() {
@@ -595,6 +764,7 @@ void Accessibility::Impl::Sync() {
     if (!frame) {
       frames_.push_back(BuildFrame(*form));
       frame = frames_.back().get();
+      Unreported(*frame);  // so that its activation and focus are announced
     }
     shown.push_back(frame);
   }
@@ -634,6 +804,73 @@ void Accessibility::Impl::Sync() {
   for (Node* frame : shown_) {
     SyncNode(*frame);
   }
+  for (Node* frame : shown_) {
+    if (frame->reported.active && !frame->unheard.empty()) {
+      Announce(*frame);
+    }
+  }
+  LabelGroups();
+}
+
+// Texts that change with a group's options (a question's number and text, put with its
+// options) label the group: a reader says them with the group's caption as the focus enters
+// it, so a new question is heard as it replaces the last.
+void Accessibility::Impl::LabelGroups() {
+  std::sort(changed_groups_.begin(), changed_groups_.end());
+  changed_groups_.erase(std::unique(changed_groups_.begin(), changed_groups_.end()),
+                        changed_groups_.end());
+  // In reading order: top to bottom, then left to right.
+  std::sort(changed_labels_.begin(), changed_labels_.end(), [](const Node* a, const Node* b) {
+    const Rect at = a->control->BoundsInClient();
+    const Rect bt = b->control->BoundsInClient();
+    return at.y != bt.y ? at.y < bt.y : at.x < bt.x;
+  });
+  for (Node* group : changed_groups_) {
+    for (AtkObject* label : group->labels) {
+      atk_object_remove_relationship(group->object, ATK_RELATION_LABELLED_BY, label);
+      atk_object_remove_relationship(label, ATK_RELATION_LABEL_FOR, group->object);
+    }
+    group->labels.clear();
+    for (Node* label : changed_labels_) {
+      if (&FrameNodeOf(*label) == &FrameNodeOf(*group) && label->parent != group) {
+        atk_object_add_relationship(group->object, ATK_RELATION_LABELLED_BY, label->object);
+        atk_object_add_relationship(label->object, ATK_RELATION_LABEL_FOR, group->object);
+        group->labels.push_back(label->object);
+      }
+    }
+  }
+  changed_groups_.clear();
+  changed_labels_.clear();
+}
+
+// The texts as one notice, the last child of the frame while it is the latest.
+void Accessibility::Impl::Announce(Node& frame) {
+  std::string text;
+  for (const std::string& line : frame.unheard) {
+    text += (text.empty() ? "" : "\n") + line;
+  }
+  frame.unheard.clear();
+  auto& children = frame.children;
+  if (!children.empty() && children.back()->part == Part::Notice) {
+    g_signal_emit_by_name(frame.object, "children-changed::remove",
+                          static_cast<guint>(children.size() - 1), children.back()->object);
+    children.pop_back();
+  }
+  children.push_back(MakeNode(Part::Notice, &frame, frame.form, nullptr));
+  Node& notice = *children.back();
+  notice.reported.name = text;
+  atk_object_set_name(notice.object, text.c_str());
+  g_signal_emit_by_name(frame.object, "children-changed::add",
+                        static_cast<guint>(children.size() - 1), notice.object);
+  atk_object_notify_state_change(notice.object, ATK_STATE_SHOWING, TRUE);
+}
+
+void Accessibility::Impl::Unreported(Node& node) {
+  node.reported.active = false;
+  node.reported.focused = false;
+  for (const auto& child : node.children) {
+    Unreported(*child);
+  }
 }
 
 void Accessibility::Impl::SyncNode(Node& node) {
@@ -642,6 +879,18 @@ void Accessibility::Impl::SyncNode(Node& node) {
   AtkObject* object = node.object;
   if (now.name != was.name) {
     atk_object_set_name(object, now.name.c_str());
+    Node& frame = FrameNodeOf(node);
+    const bool label = node.part == Part::Control && atk_object_get_role(object) == ATK_ROLE_LABEL;
+    if (label && !now.name.empty() && !frame.reported.active && !node.form->Modal()) {
+      frame.unheard.push_back(now.name);
+    }
+    if (label) {
+      changed_labels_.push_back(&node);
+    } else if (node.part == Part::Control && node.parent->control &&
+               RowOf(node.control->GetKind()).focus_group == FocusGroup::Siblings &&
+               node.parent->control->GetKind() == Kind::GroupBox) {
+      changed_groups_.push_back(node.parent);
+    }
   }
   if (now.showing != was.showing) {
     atk_object_notify_state_change(object, ATK_STATE_VISIBLE, now.showing);
@@ -724,18 +973,35 @@ bool Accessibility::Impl::Start() {
   util->get_toolkit_version = ToolkitVersion;
   root_ = MakeNode(Part::Application, nullptr, nullptr, nullptr);
   RootObject() = root_->object;
-  Sync();
   bridge_ = std::make_unique<Bridge>();
   if (!bridge_->Start()) {
     Stop();
     return false;
   }
+  Sync();  // the shown forms come, with their activation and focus, once the bridge is up
+  // The bridge learns who listens from the registry's answer, which comes later: what it was
+  // given before is lost. So the active form and its focus are announced once more then.
+  constexpr guint kListenersKnownMs = 500;
+  announce_again_ = g_timeout_add(kListenersKnownMs, AnnounceAgain, this);
   return true;
 }
 
 // The bridge leaves the bus first, then the tree goes: no node answers from the forms while
 // it leaves, and the forms may be gone already.
+gboolean Accessibility::Impl::AnnounceAgain(gpointer self) {
+  auto& impl = *static_cast<Impl*>(self);
+  impl.announce_again_ = 0;
+  for (Node* frame : impl.shown_) {
+    impl.Unreported(*frame);
+  }
+  return G_SOURCE_REMOVE;
+}
+
 void Accessibility::Impl::Stop() {
+  if (announce_again_ != 0) {
+    g_source_remove(announce_again_);
+    announce_again_ = 0;
+  }
   bridge_.reset();
   tooltip_.reset();
   shown_.clear();

@@ -2,8 +2,10 @@
 // launcher, a pyatspi client (a11y/screen_reader_client.py) finds the program by its name,
 // takes a whole attempt through the accessible tree's actions and reads the result; it sees
 // the focus move when a real Tab is pressed. The trees it prints are kept in the test's log.
-// Also: assistive technology turned on (and off, and on) while the program runs; and a
-// session bus that takes the connection and never answers, which must hold nothing up.
+// Also: assistive technology turned on (and off, and on) while the program runs; a session
+// bus that takes the connection and never answers, which must hold nothing up; and Orca itself
+// over a whole attempt by keys (a11y/orca_session.py), checked step by step against what a
+// sighted pupil reads there.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Quiz.h"
 #include "screens/ScreenGeometry.h"
@@ -141,6 +147,125 @@ TEST(ScreenReader, ASessionBusThatNeverAnswersHoldsNothingUp) {
   EXPECT_NE(session.x->WaitForWindowOfSize(session.program.Pid(), screens::WindowSize<TForm3>(),
                                            session.window, std::chrono::seconds(2)),
             0U);
+}
+
+// ---- Orca
+
+// A text as speech-dispatcher's generic module writes it: "№" spelt "No", no double quotes;
+// line breaks (which it writes as new lines) and runs of spaces as one space.
+std::string AsSpoken(std::string_view text) {
+  std::string spoken;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    if (text.substr(i, 3) == "№") {
+      spoken += "No";
+      i += 2;
+    } else if (c == '"' || (c == ' ' && !spoken.empty() && spoken.back() == ' ')) {
+      continue;
+    } else {
+      spoken += c;
+    }
+  }
+  return spoken;
+}
+
+// What the session printed: each step's name with everything Orca said in it, one text.
+std::map<std::string, std::string> Steps(const std::string& output) {
+  std::map<std::string, std::string> steps;
+  std::istringstream lines(output);
+  std::string line;
+  std::string step;
+  while (std::getline(lines, line)) {
+    if (line.rfind("== ", 0) == 0) {
+      step = line.substr(3);
+      steps[step];
+    } else if (!step.empty()) {
+      steps[step] = AsSpoken(steps[step] + line + "\n");
+    }
+  }
+  return steps;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+struct Said {
+  std::string step;
+  std::vector<std::string> must;      // each said in this step
+  std::vector<std::string> must_not;  // none said in it
+};
+
+TEST(ScreenReader, OrcaReadsAWholeAttemptByKeys) {
+  const std::filesystem::path workdir = E2E_OUTPUT_DIR "/orca";
+  std::filesystem::remove_all(workdir);
+  std::filesystem::create_directories(workdir);
+  e2e::Xvfb xvfb(24);
+  e2e::WindowManager wm(e2e::WindowManager::Kind::Openbox, xvfb.Name());
+  e2e::Process session({"/usr/bin/python3", ORCA_SESSION, VERB_QUIZ_PATH, workdir.string()},
+                       {{"DISPLAY", xvfb.Name()}});
+  const auto status = session.WaitExit(std::chrono::seconds(150));
+  std::ofstream(E2E_OUTPUT_DIR "/orca_speech.txt") << session.Stdout();
+  ASSERT_EQ(status, 0) << session.Stdout() << session.Stderr();
+  EXPECT_NE(session.Stdout().find("\nexit 0\n"), std::string::npos) << session.Stdout();
+  auto steps = Steps(session.Stdout());
+
+  const std::vector<std::string> decoration = {"Клетчатый узор", "Цветочный узор", "GTK", "image"};
+  std::vector<Said> table = {
+      {"title",
+       {"Тест по глаголам русского языка frame", "Начать! link", "Начать работу с программой"},
+       decoration},
+      {"instructions",
+       {"Тест по глаголам русского языка frame", "Начать ! push button"},
+       decoration},
+      {"question 1",
+       {"dialog", "Выберите правильный ответ и нажмите кнопку ОК", "Вопрос No 1 ",
+        "Варианты ответов:", "not selected radio button"},
+       decoration},
+      {"result",
+       {"Тест по глаголам русского языка frame", "Начать ! push button", "Вы набрали",
+        "Оценка за тестирование"},
+       {"dialog", "Вопрос No"}},
+      {"menu", {"Выход"}, {}},
+  };
+  for (int number = 1; number <= engine::kQuestionCount; ++number) {
+    const std::string n = std::to_string(number);
+    if (number > 1) {
+      table.push_back({"question " + n,
+                       {"Вопрос No " + n + " ", "Варианты ответов:", "not selected radio button"},
+                       decoration});
+    }
+    table.push_back({"option " + n, {"selected radio button"}, {"not selected"}});
+    table.push_back({"ok " + n, {"ОК push button"}, {}});
+  }
+  for (const Said& row : table) {
+    const std::string& said = steps[row.step];
+    for (const std::string& text : row.must) {
+      EXPECT_NE(said.find(text), std::string::npos)
+          << row.step << ": not said: " << text << "\nsaid:\n"
+          << said;
+    }
+    for (const std::string& text : row.must_not) {
+      EXPECT_EQ(said.find(text), std::string::npos) << row.step << ": said: " << text << "\nsaid:\n"
+                                                    << said;
+    }
+  }
+  // Each text once: the start link, and each question of the bank in one question's step.
+  EXPECT_EQ(Count(steps["title"], "Начать!"), 1U) << steps["title"];
+  engine::StartQuiz();
+  std::set<std::string> heard;
+  for (int index = 1; index <= engine::kQuestionCount; ++index) {
+    const std::string question = AsSpoken(engine::QuizState.QuestionText[index]);
+    int times = 0;
+    for (int number = 1; number <= engine::kQuestionCount; ++number) {
+      times += static_cast<int>(Count(steps["question " + std::to_string(number)], question));
+    }
+    EXPECT_EQ(times, 1) << "question read " << times << " times: " << question;
+  }
 }
 
 }  // namespace

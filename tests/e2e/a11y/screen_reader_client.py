@@ -19,6 +19,8 @@ Exit status 0 when everything held; the failing check is printed otherwise.
 """
 
 import ctypes
+import os
+import signal
 import subprocess
 import sys
 import time
@@ -82,7 +84,7 @@ def click(acc):
 
 
 def frames(app):
-    return [f for f in app if f is not None and f.getRoleName() == "frame"]
+    return [f for f in app if f is not None and f.getRoleName() in ("frame", "dialog")]
 
 
 def press_key(keysym_name):
@@ -131,7 +133,38 @@ def comes_and_goes():
     set_enabled(True)
 
 
+def end_all(launcher):
+    """Ends the launcher, then what it started and left (the accessibility bus, its registry),
+    which this process, their subreaper, has inherited."""
+    launcher.terminate()
+    try:
+        launcher.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        launcher.kill()
+        launcher.wait()
+    while True:
+        orphans = [int(entry) for entry in os.listdir("/proc")
+                   if entry.isdigit() and parent_of(entry) == os.getpid()]
+        if not orphans:
+            return
+        for pid in orphans:
+            try:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+            except (ProcessLookupError, ChildProcessError):
+                pass
+
+
+def parent_of(pid):
+    try:
+        with open("/proc/%s/stat" % pid, encoding="utf-8") as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
 def main():
+    ctypes.CDLL(None).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
     late = sys.argv[1] == "--late"
     if late:
         del sys.argv[1]
@@ -165,7 +198,7 @@ def main():
     finally:
         if program.poll() is None:
             program.kill()
-        launcher.kill()
+        end_all(launcher)
 
 
 def run(program, answers):
