@@ -14,6 +14,7 @@
 #include <atk/atk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -727,7 +728,7 @@ Rect Accessibility::Impl::Extents(const Node& node, AtkCoordType coords) const {
       return {};
   }
   const double scale = app_.GetDisplay().Scale();
-  const auto device = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
+  const auto device = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
   Rect extents = {device(box.x), device(box.y), device(box.width), device(box.height)};
   const std::optional<Point> window = form->Position();
   if (coords == ATK_XY_SCREEN && window) {

@@ -136,13 +136,13 @@ TEST(ScreenReader, ASessionBusThatNeverAnswersHoldsNothingUp) {
   // (blue) once the fade-in has ended.
   constexpr std::uint32_t kWhite = 0xFFFFFF;
   constexpr std::uint32_t kBlue = 0x0000FF;
-  constexpr forms::Rect below_rule = {350, 205, 4, 4};  // between the rule and the text box
-  EXPECT_TRUE(e2e::PollUntil([&] { return Painted(session, below_rule, kWhite); },
+  constexpr forms::Rect kBelowRule = {350, 205, 4, 4};  // between the rule and the text box
+  EXPECT_TRUE(e2e::PollUntil([&] { return Painted(session, kBelowRule, kWhite); },
                              std::chrono::seconds(2)));
-  constexpr forms::Rect link = screens::InWindow<TForm1>("Label5");
-  ASSERT_TRUE(e2e::PollUntil([&] { return Painted(session, link, kBlue); }, e2e::kPatience));
+  constexpr forms::Rect kLink = screens::InWindow<TForm1>("Label5");
+  ASSERT_TRUE(e2e::PollUntil([&] { return Painted(session, kLink, kBlue); }, e2e::kPatience));
   const forms::Rect client = session.x->ClientRect(session.window);
-  const forms::Point centre = screens::Centre(link);
+  const forms::Point centre = screens::Centre(kLink);
   session.x->Click(client.x + centre.x, client.y + centre.y);
   EXPECT_NE(session.x->WaitForWindowOfSize(session.program.Pid(), screens::WindowSize<TForm3>(),
                                            session.window, std::chrono::seconds(2)),
