@@ -314,6 +314,88 @@ void ComponentInit(gpointer iface, gpointer /*data*/) {
   static_cast<AtkComponentIface*>(iface)->get_extents = Extents;
 }
 
+// Text: a label's text as a reader walks it (flat review, a braille display), by character,
+// word, or line; the label's box stands for the place of any part of it.
+std::string TextOf(gpointer text) {
+  const Node* node = NodeOf(text);
+  return node ? node->reported.name : std::string();
+}
+gchar* Characters(const std::string& text, gint start, gint end) {
+  const glong count = g_utf8_strlen(text.c_str(), -1);
+  const glong from = std::clamp<glong>(start, 0, count);
+  const glong to = end < 0 ? count : std::clamp<glong>(end, from, count);
+  const gchar* first = g_utf8_offset_to_pointer(text.c_str(), from);
+  return g_strndup(first, static_cast<gsize>(g_utf8_offset_to_pointer(text.c_str(), to) - first));
+}
+gchar* GetText(AtkText* text, gint start, gint end) {
+  return Characters(TextOf(text), start, end);
+}
+gint CharacterCount(AtkText* text) {
+  return static_cast<gint>(g_utf8_strlen(TextOf(text).c_str(), -1));
+}
+gunichar CharacterAt(AtkText* text, gint offset) {
+  const std::string all = TextOf(text);
+  return offset >= 0 && offset < CharacterCount(text)
+             ? g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset))
+             : 0;
+}
+gint CaretOffset(AtkText* /*text*/) {
+  return -1;  // a label has no caret
+}
+// The piece of `granularity` around `offset`: words end at spaces, lines at line breaks, and
+// a sentence or a paragraph is taken as its line.
+gchar* StringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start,
+                gint* end) {
+  const std::string all = TextOf(text);
+  const gint count = CharacterCount(text);
+  const gint at = std::clamp(offset, 0, count);
+  const auto breaks = [&](gint i) {
+    const gunichar c = CharacterAt(text, i);
+    return granularity == ATK_TEXT_GRANULARITY_WORD ? g_unichar_isspace(c) : c == '\n';
+  };
+  *start = at;
+  *end = std::min(at + 1, count);
+  if (granularity != ATK_TEXT_GRANULARITY_CHAR) {
+    while (*start > 0 && !breaks(*start - 1)) {
+      --*start;
+    }
+    *end = at;
+    while (*end < count && !breaks(*end)) {
+      ++*end;
+    }
+  }
+  return Characters(all, *start, *end);
+}
+gchar* TextAt(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
+  AtkTextGranularity granularity = ATK_TEXT_GRANULARITY_LINE;
+  if (boundary == ATK_TEXT_BOUNDARY_CHAR) {
+    granularity = ATK_TEXT_GRANULARITY_CHAR;
+  } else if (boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END) {
+    granularity = ATK_TEXT_GRANULARITY_WORD;
+  }
+  return StringAt(text, offset, granularity, start, end);
+}
+void CharacterExtents(AtkText* text, gint /*offset*/, gint* x, gint* y, gint* width, gint* height,
+                      AtkCoordType coords) {
+  Extents(ATK_COMPONENT(text), x, y, width, height, coords);
+}
+void RangeExtents(AtkText* text, gint /*start*/, gint /*end*/, AtkCoordType coords,
+                  AtkTextRectangle* rect) {
+  Extents(ATK_COMPONENT(text), &rect->x, &rect->y, &rect->width, &rect->height, coords);
+}
+
+void TextInit(gpointer iface, gpointer /*data*/) {
+  auto* text = static_cast<AtkTextIface*>(iface);
+  text->get_text = GetText;
+  text->get_character_count = CharacterCount;
+  text->get_character_at_offset = CharacterAt;
+  text->get_caret_offset = CaretOffset;
+  text->get_text_at_offset = TextAt;
+  text->get_string_at_offset = StringAt;
+  text->get_character_extents = CharacterExtents;
+  text->get_range_extents = RangeExtents;
+}
+
 void NoMethods(gpointer /*iface*/, gpointer /*data*/) {}
 
 GType RegisterType(const char* name, GType parent, GInterfaceInitFunc interface_init,
@@ -349,6 +431,11 @@ GType ActionType() {
 GType ValueType() {
   static const GType type =
       RegisterType("FormsAccessibleValue", PlainType(), ValueInit, ATK_TYPE_VALUE);
+  return type;
+}
+GType TextType() {
+  static const GType type =
+      RegisterType("FormsAccessibleText", PlainType(), TextInit, ATK_TYPE_TEXT);
   return type;
 }
 GType WindowType() {
@@ -426,6 +513,9 @@ GType TypeOf(Part part, const Control* control) {
   }
   if (control && control->GetKind() == Kind::ProgressBar) {
     return ValueType();
+  }
+  if (control && RowOf(control->GetKind()).role == Role::Label) {
+    return TextType();
   }
   return PlainType();
 }

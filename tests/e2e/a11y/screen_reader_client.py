@@ -201,6 +201,51 @@ def main():
         end_all(launcher)
 
 
+def extents(acc):
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def inside(inner, outer):
+    return (inner[2] > 0 and inner[3] > 0 and inner[0] >= outer[0] and inner[1] >= outer[1]
+            and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+def check_question_screen(frame, options):
+    """What a reader, a magnifier and flat review need of the question screen."""
+    if frame.getRoleName() != "dialog":
+        raise Failure("the question screen is a " + frame.getRoleName())
+    images = [n.name for n in walk(frame) if n.getRoleName() == "image"]
+    if "Клетчатый узор" in images:
+        raise Failure("the plaid pattern is exposed: " + str(images))
+    bar = find(frame, "progress bar")
+    if bar is None or bar.name != "Количество верных ответов":
+        raise Failure("the progress bar is not named by its hint")
+    group = options[0].parent
+    if group.getRoleName() != "panel" or group.name != "Варианты ответов:":
+        raise Failure("the options are not in their group: " + repr(group.name))
+    for option in options:
+        members = [r for r in option.getRelationSet()
+                   if r.getRelationType() == pyatspi.RELATION_MEMBER_OF]
+        if len(members) != 1 or members[0].getNTargets() != 3:
+            raise Failure(option.name + ": not a member of a group of three")
+    window = extents(frame)
+    for node in walk(frame):
+        if node is not frame and "showing" in states(node) and not inside(extents(node), window):
+            raise Failure(node.getRoleName() + " " + repr(node.name) + " lies at " +
+                          str(extents(node)) + ", outside the window " + str(window))
+    for label in (n for n in walk(frame) if n.getRoleName() == "label"):
+        text = label.queryText()
+        if text.getText(0, -1) != label.name or text.characterCount != len(label.name):
+            raise Failure("the text of " + repr(label.name) + " reads " +
+                          repr(text.getText(0, -1)))
+    heading = find(frame, "label", 'Выберите правильный ответ и нажмите кнопку "ОК"')
+    word = heading.queryText().getTextAtOffset(10, pyatspi.TEXT_BOUNDARY_WORD_START)
+    if word[0] != "правильный":
+        raise Failure("the word at offset 10 reads " + repr(word))
+
+
 def run(program, answers):
     app = wait_for("the application on the bus", application)
     link = wait_for("the start link", lambda: find(app, "link", "Начать!"))
@@ -243,6 +288,7 @@ def run(program, answers):
         if number == 1:
             print("== question screen")
             dump(frame)
+            check_question_screen(frame, options)
             wait_for("the focus on the option group", lambda: "focused" in states(options[0]))
             press_key("Tab")
             wait_for("the focus moving to ОК on Tab", lambda: "focused" in states(ok))
