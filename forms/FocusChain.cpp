@@ -202,12 +202,7 @@ void FocusChain::Activate(const KeyEvent& key) {
 }
 
 bool FocusChain::SecondActivation(const void* target) {
-  const Millis now = form_.App().GetClock().Now();
-  const bool second = target == last_target_ && now - last_activation_ < kDoubleClickMs;
-  // A third press starts over, as a first one.
-  last_target_ = second ? nullptr : target;
-  last_activation_ = now;
-  return second;
+  return activations_.Second(form_.App().GetClock().Now(), target);
 }
 
 void FocusChain::Clicked(Control& control) {
@@ -219,7 +214,7 @@ void FocusChain::Clicked(Control& control) {
 
 void FocusChain::FormHidden() {
   menu_ = false;
-  last_target_ = nullptr;
+  activations_.Forget();
 }
 
 // ---- What the form shows

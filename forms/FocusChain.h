@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "forms/Clock.h"
+#include "forms/DoubleClickFilter.h"
 #include "forms/Input.h"
 
 namespace forms {
@@ -61,8 +62,7 @@ class FocusChain {
 
   Form& form_;
   Control* focused_ = nullptr;
-  const void* last_target_ = nullptr;  // the control or menu item the last key activated
-  Millis last_activation_ = 0;
+  DoubleClickFilter activations_;  // of the controls and the menu item, by key
   bool cues_ = false;
   bool menu_ = false;
 };

@@ -6,9 +6,7 @@
 
 #include "forms/Form.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -228,8 +226,8 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   params.position = position_;
   params.icon = Icon();
   params.color = GetColor();
-  pending_ = std::make_unique<Pending>();
   native_ = app_->GetDisplay().CreateWindow(params, *events_);
+  damage_ = std::make_unique<Damage>(native_->TakesMoves());
   visible_ = true;
   const Rect whole{0, 0, SurfaceSize().width, SurfaceSize().height};
   PreparePictures(*client_, app_->GetDisplay().Scale());
@@ -249,7 +247,7 @@ void Form::Hide() {
   }
   native_.reset();
   client_->DropPaintCaches();
-  pending_.reset();
+  damage_.reset();
   pressed_ = nullptr;
   menu_pressed_ = false;
   cursor_ = Cursor::Arrow;
@@ -310,28 +308,6 @@ void Form::InvalidateClient(const Rect& client) {
 
 namespace {
 
-// Overlapping rectangles merge into one, so the list stays short.
-void Merge(std::vector<Rect>& list, Rect rect) {
-  if (rect.Empty()) {
-    return;
-  }
-  for (std::size_t i = 0; i < list.size();) {
-    if (!list[i].Intersect(rect).Empty()) {
-      rect = rect.Union(list[i]);
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-      i = 0;
-    } else {
-      ++i;
-    }
-  }
-  list.push_back(rect);
-}
-
-bool Touches(std::span<const Rect> list, const Rect& rect) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const Rect& r) { return !r.Intersect(rect).Empty(); });
-}
-
 bool Whole(double value) {
   return value == std::floor(value);
 }
@@ -339,12 +315,8 @@ bool Whole(double value) {
 }  // namespace
 
 void Form::AddDamage(Rect damage) {
-  if (!native_ || damage.Empty()) {
-    return;
-  }
-  Merge(pending_->damage, damage);
-  if (native_->TakesMoves()) {
-    Merge(pending_->fresh, damage);
+  if (native_ && !damage.Empty()) {
+    damage_->Add(damage);
   }
 }
 
@@ -355,72 +327,33 @@ void Form::ControlMoved(const Control& control, const Rect& before, const Rect& 
   const Point origin = ClientOrigin();
   const Rect from = before.Translated(origin.x, origin.y);
   const Rect to = after.Translated(origin.x, origin.y);
-  const Rect copied = from.Translated(by.x, by.y).Intersect(to);
   // A window that puts its damage whole gains nothing from a move: it is not worked out.
-  if (!native_->TakesMoves() || copied.Empty() || !CanMove(control, from, from.Union(to), by)) {
-    AddDamage(from);
-    AddDamage(to);
-    return;
-  }
-  Pending& pending = *pending_;
-  Merge(pending.damage, from);
-  Merge(pending.damage, to);
-  pending.moved.push_back({copied, by});
-  for (const Rect& side : {from, to}) {
-    for (const Rect& part : Subtract(side, copied)) {
-      Merge(pending.fresh, part);
-    }
+  if (damage_->CanMove(from, to, by) && PixelsOnlyShift(control, from.Union(to), by)) {
+    damage_->AddMove(from, to, by);
+  } else {
+    damage_->Add(from);
+    damage_->Add(to);
   }
 }
 
-// The window's pixels at `from` must still be the control's as last presented, the move must
-// be a whole number of device pixels (so the control's device pixels only shift), nothing may
-// paint over the control, and no other move of this turn may reach the same pixels.
-bool Form::CanMove(const Control& control, const Rect& from, const Rect& changed, Point by) const {
+// The move must be a whole number of device pixels (so the control's device pixels only
+// shift), and nothing may paint over the control.
+bool Form::PixelsOnlyShift(const Control& control, const Rect& changed, Point by) const {
   const double scale = app_->GetDisplay().Scale();
-  if (!Whole(by.x * scale) || !Whole(by.y * scale) || Touches(pending_->fresh, from)) {
+  if (!Whole(by.x * scale) || !Whole(by.y * scale)) {
     return false;
-  }
-  for (const MovedPixels& move : pending_->moved) {
-    if (!move.to.Union(move.to.Translated(-move.by.x, -move.by.y)).Intersect(changed).Empty()) {
-      return false;
-    }
   }
   const Point origin = ClientOrigin();
   return !paint_walk::PaintedOver(control, changed.Translated(-origin.x, -origin.y));
 }
 
 void Form::PaintPending() {
-  if (!native_ || pending_->damage.empty()) {
+  if (!native_ || damage_->Empty()) {
     return;
   }
-  Pending& pending = *pending_;
-  PaintSurface(pending.damage);
-  const std::span<const Rect> fresh = native_->TakesMoves() ? pending.fresh : pending.damage;
-  const double scale = app_->GetDisplay().Scale();
-  if (scale == 1) {  // layout pixels are device pixels
-    native_->Present({pending.damage, pending.moved, fresh});
-  } else {
-    const auto device = [scale](std::span<const Rect> rects) {
-      std::vector<Rect> out;
-      out.reserve(rects.size());
-      for (const Rect& rect : rects) {
-        out.push_back(ToDevice(rect, scale));
-      }
-      return out;
-    };
-    std::vector<MovedPixels> moved;
-    moved.reserve(pending.moved.size());
-    for (const MovedPixels& move : pending.moved) {
-      moved.push_back({ToDevice(move.to, scale), ToDevice(move.by, scale)});
-    }
-    native_->Present({device(pending.damage), moved, device(fresh)});
-  }
-  // Swapped, not moved: each list keeps its room for the next turn.
-  pending.last_presented.swap(pending.damage);
-  pending.damage.clear();
-  pending.moved.clear();
-  pending.fresh.clear();
+  PaintSurface(damage_->Rects());
+  damage_->Present(*native_, app_->GetDisplay().Scale());
+  damage_->Presented();
 }
 
 void Form::PaintSurface(std::span<const Rect> damage) {
@@ -492,12 +425,8 @@ void Form::SetMenuPressed(bool pressed) {
 }
 
 void Form::NotePress(Point surface) {
-  const Millis now = app_->GetClock().Now();
-  double_press_ = first_press_ && now - first_press_->time < kDoubleClickMs &&
-                  std::abs(surface.x - first_press_->where.x) <= kDoubleClickSlop &&
-                  std::abs(surface.y - first_press_->where.y) <= kDoubleClickSlop;
-  // A third press starts over, as a first one.
-  first_press_ = double_press_ ? std::nullopt : std::optional<Press>(Press{now, surface});
+  // Where it lands, not what it hits: the release decides the click.
+  double_press_ = presses_.Second(app_->GetClock().Now(), nullptr, surface);
 }
 
 void Form::Button(Point surface, bool pressed) {

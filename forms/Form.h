@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "forms/Damage.h"
 #include "forms/Display.h"
+#include "forms/DoubleClickFilter.h"
 #include "forms/FocusChain.h"
 #include "forms/MenuItem.h"
 #include "forms/Owner.h"
@@ -31,11 +33,6 @@ class Canvas;
 
 // The height of a form's menu bar, painted by the library above the client area.
 inline constexpr int kMenuBarHeight = 19;
-
-// A second press sooner than this after the first, this close to it, makes a double click: it
-// clicks nothing, so a pupil's habitual double click on a button counts once.
-inline constexpr Millis kDoubleClickMs = 500;
-inline constexpr int kDoubleClickSlop = 2;  // pixels either way
 
 class Form : public Owner {
  public:
@@ -98,7 +95,7 @@ class Form : public Owner {
   Control* ControlAt(Point client) const;           // top-most showing control, or none
   Cursor CurrentCursor() const { return cursor_; }  // what the pointer shows over this form
   std::span<const Rect> LastPresented() const {     // surface coords
-    return pending_ ? std::span<const Rect>(pending_->last_presented) : std::span<const Rect>();
+    return damage_ ? damage_->LastPresented() : std::span<const Rect>();
   }
   NativeWindow* Window() const { return native_.get(); }  // none while hidden
   std::optional<Point> Position() const;  // on the screen; none before the first showing
@@ -165,7 +162,7 @@ class Form : public Owner {
   Rect MenuItemRect() const;
   void SetMenuPressed(bool pressed);
   void AddDamage(Rect surface);
-  bool CanMove(const Control& control, const Rect& from, const Rect& changed, Point by) const;
+  bool PixelsOnlyShift(const Control& control, const Rect& changed, Point by) const;
 
   Application* app_ = nullptr;
   Owner* owner_ = nullptr;
@@ -190,24 +187,11 @@ class Form : public Owner {
   std::unique_ptr<NativeWindow> native_;
   std::optional<Point> position_;  // kept while hidden
 
-  // In surface coordinates, while the form shows (a hidden form may be kept until exit, so
-  // it keeps none of them): everything to paint; of it, what moved unchanged and what is new
-  // (these two only for a window that takes moves); and what was presented last.
-  struct Pending {
-    std::vector<Rect> damage;
-    std::vector<MovedPixels> moved;
-    std::vector<Rect> fresh;
-    std::vector<Rect> last_presented;
-  };
-  std::unique_ptr<Pending> pending_;
-  Control* pressed_ = nullptr;  // the control a press went down on, until the release
+  std::unique_ptr<Damage> damage_;  // while the form shows: a hidden form keeps none
+  Control* pressed_ = nullptr;      // the control a press went down on, until the release
   bool menu_pressed_ = false;
-  struct Press {
-    Millis time = 0;
-    Point where;
-  };
-  std::optional<Press> first_press_;  // the press a second one would make a double click of
-  bool double_press_ = false;         // the press now down is the second of a double click
+  DoubleClickFilter presses_;
+  bool double_press_ = false;  // the press now down is the second of a double click
   Cursor cursor_ = Cursor::Arrow;
   FocusChain focus_{*this};
 };

@@ -179,6 +179,36 @@ TEST_F(PointerTest, TheSecondPressOfADoubleClickClicksNothing) {
   EXPECT_EQ(form->link_clicks, 2);
 }
 
+// The one rule for mouse presses and key activations alike.
+TEST(DoubleClickFilter, ASecondPressOnTheSameTargetSoonAndCloseCountsNothing) {
+  const int a = 0;
+  const int b = 0;
+  const struct {
+    forms::Millis after;
+    const void* target;
+    forms::Point where;
+    bool second;
+  } cases[] = {
+      {0, &a, {10, 10}, false},   // a first press
+      {499, &a, {12, 8}, true},   // soon and within the slop: the second of a double click
+      {100, &a, {12, 8}, false},  // a third starts over
+      {100, &b, {12, 8}, false},  // another target
+      {500, &b, {12, 8}, false},  // too late
+      {100, &b, {15, 8}, false},  // too far
+      {100, &b, {15, 8}, true},   // this one again, soon and at the same place
+  };
+  forms::DoubleClickFilter filter;
+  forms::Millis now = 1000;
+  for (const auto& c : cases) {
+    now += c.after;
+    EXPECT_EQ(filter.Second(now, c.target, c.where), c.second)
+        << "after " << c.after << " ms at " << c.where.x << ", " << c.where.y;
+  }
+  filter.Second(now, &a);
+  filter.Forget();  // a hidden form forgets its last press
+  EXPECT_FALSE(filter.Second(now + 10, &a));
+}
+
 TEST_F(PointerTest, RadioButtonsOfOneParentFormAGroup) {
   h.driver.Click(*form, {170, 105});
   h.driver.RunScript();
