@@ -24,7 +24,9 @@ def main():
     options.notdef_outline = True
     options.glyph_names = True
     options.drop_tables += ["FFTM"]  # a font editor's time stamps
-    font = TTFont(source)
+    # The copy keeps the source face's dates (head.created, head.modified): saving would
+    # otherwise stamp the time of the build into it, and no two builds would be the same.
+    font = TTFont(source, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=subset.parse_unicodes(characters))
     subsetter.subset(font)
