@@ -6,6 +6,8 @@ build_dir=$1 expected=$2
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+# Folders the prefix holds before: uninstalling leaves them, empty or not.
+mkdir -p "$prefix/share/man" "$prefix/share/doc"
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 # Nothing missing, nothing extra (a stray install rule elsewhere would show up here).
@@ -31,11 +33,15 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/verb-quiz.svg" ||
 
 # The metainfo, its desktop entry and its icon checked together, as a software centre reads them.
 appstreamcli validate-tree --no-net --strict "$prefix"
-# The one documented command takes it all away again.
+# The one documented command takes it all away again: every file and every folder the install
+# created, but not a folder that was there before, nor one that holds another program's file.
+touch "$prefix/share/metainfo/another.program.metainfo.xml"
 cmake -DPREFIX="$prefix" -P "$build_dir/packaging/uninstall.cmake" >/dev/null
-if [ -n "$(find "$prefix" -type f)" ]; then
-  echo "FAIL: files left after uninstall.cmake:" >&2
-  find "$prefix" -type f >&2
+left=$(cd "$prefix" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+kept="share share/doc share/man share/metainfo share/metainfo/another.program.metainfo.xml "
+if [ "$left" != "$kept" ]; then
+  echo "FAIL: after uninstall.cmake the prefix holds: $left" >&2
+  echo "      expected only: $kept" >&2
   exit 1
 fi
 echo "installed as expected under a temporary prefix, and removed again"
