@@ -71,8 +71,9 @@ struct AccessibleClass {
   AtkObjectClass parent;
 };
 
-// A notice: texts of a form that changed while another had the focus (a result written
-// as a dialog closes), said once when the form is active again.
+// A notice: texts of a form said once when it is active: those it shows when it first
+// shows, those that come into view while it is active, and those that changed while another
+// form had the focus (a result written as a dialog closes).
 enum class Part { Application, Frame, Control, MenuBar, MenuItem, Tooltip, Notice };
 
 // What was last reported of a node.
@@ -174,6 +175,7 @@ class Accessibility::Impl {
   void Unreported(Node& node);
   static gboolean AnnounceAgain(gpointer self);
   void Announce(Node& frame);
+  void CollectTexts(Node& frame);
   void LabelGroups();
   Reported Current(const Node& node) const;
   void RunActions();
@@ -855,7 +857,8 @@ void Accessibility::Impl::Sync() {
     if (!frame) {
       frames_.push_back(BuildFrame(*form));
       frame = frames_.back().get();
-      Unreported(*frame);  // so that its activation and focus are announced
+      Unreported(*frame);  // so that its activation, texts and focus are announced
+      CollectTexts(*frame);
     }
     shown.push_back(frame);
   }
@@ -964,6 +967,35 @@ void Accessibility::Impl::Unreported(Node& node) {
   }
 }
 
+// The texts a form shows, in reading order (top to bottom, then left to right), to be said
+// when it is active: a reader says a dialog's texts as it opens, but of any other window only
+// its name and its focus. A dialog's are left to the reader.
+void Accessibility::Impl::CollectTexts(Node& frame) {
+  if (frame.form->Modal()) {
+    return;
+  }
+  std::vector<const Node*> labels;
+  const auto collect = [&labels](const Node& node, const auto& self) -> void {
+    if (node.part == Part::Control && atk_object_get_role(node.object) == ATK_ROLE_LABEL &&
+        node.reported.showing && !node.reported.name.empty()) {
+      labels.push_back(&node);
+    }
+    for (const auto& child : node.children) {
+      self(*child, self);
+    }
+  };
+  collect(frame, collect);
+  std::stable_sort(labels.begin(), labels.end(), [](const Node* a, const Node* b) {
+    const Rect at = a->control->BoundsInClient();
+    const Rect bt = b->control->BoundsInClient();
+    return at.y != bt.y ? at.y < bt.y : at.x < bt.x;
+  });
+  frame.unheard.clear();
+  for (const Node* label : labels) {
+    frame.unheard.push_back(label->reported.name);
+  }
+}
+
 void Accessibility::Impl::SyncNode(Node& node) {
   const Reported now = Current(node);
   Reported& was = node.reported;
@@ -986,6 +1018,12 @@ void Accessibility::Impl::SyncNode(Node& node) {
   if (now.showing != was.showing) {
     atk_object_notify_state_change(object, ATK_STATE_VISIBLE, now.showing);
     atk_object_notify_state_change(object, ATK_STATE_SHOWING, now.showing);
+    // A text that comes into view in the active window (the title's subtitle) is said too.
+    if (now.showing && !now.name.empty() && node.part == Part::Control &&
+        atk_object_get_role(object) == ATK_ROLE_LABEL && !node.form->Modal() &&
+        app_.FocusedForm() == node.form) {
+      FrameNodeOf(node).unheard.push_back(now.name);
+    }
   }
   if (now.sensitive != was.sensitive) {
     atk_object_notify_state_change(object, ATK_STATE_ENABLED, now.sensitive);
@@ -1000,6 +1038,9 @@ void Accessibility::Impl::SyncNode(Node& node) {
   if (now.active != was.active) {
     atk_object_notify_state_change(object, ATK_STATE_ACTIVE, now.active);
     g_signal_emit_by_name(object, now.active ? "activate" : "deactivate");
+  }
+  if (node.part == Part::Frame && now.active && !node.unheard.empty()) {
+    Announce(node);  // the window's texts before its focus, as a dialog's are read
   }
   const bool lost_focus = was.focused && !now.focused;
   if (lost_focus) {
@@ -1084,6 +1125,7 @@ gboolean Accessibility::Impl::AnnounceAgain(gpointer self) {
   impl.announce_again_ = 0;
   for (Node* frame : impl.shown_) {
     impl.Unreported(*frame);
+    impl.CollectTexts(*frame);
   }
   return G_SOURCE_REMOVE;
 }

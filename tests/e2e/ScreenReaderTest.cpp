@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -217,11 +216,14 @@ TEST(ScreenReader, OrcaReadsAWholeAttemptByKeys) {
   const std::vector<std::string> decoration = {"Клетчатый узор", "Цветочный узор", "GTK", "image"};
   std::vector<Said> table = {
       {"title",
-       {"Тест по глаголам русского языка frame", "Начать! link", "Начать работу с программой"},
+       {"Тест по глаголам русского языка frame", "Глаголы в русском языке",
+        "Программа создана в целях проверки знаний", "Проверь свои знания!", "Начать! link",
+        "Начать работу с программой"},
        decoration},
       {"instructions",
-       {"Тест по глаголам русского языка frame", "Начать ! push button"},
-       decoration},
+       {"Тест по глаголам русского языка frame", "Сейчас Вам предстоит ответить на 10 вопросов",
+        "После того, как Вы ответите на все вопросы", "Начать ! push button"},
+       {"Клетчатый узор", "Цветочный узор", "GTK", "image", "Глаголы в русском языке"}},
       {"question 1",
        {"dialog", "Выберите правильный ответ и нажмите кнопку ОК", "Вопрос No 1 ",
         "Варианты ответов:", "not selected radio button"},
@@ -229,7 +231,7 @@ TEST(ScreenReader, OrcaReadsAWholeAttemptByKeys) {
       {"result",
        {"Тест по глаголам русского языка frame", "Начать ! push button", "Вы набрали",
         "Оценка за тестирование"},
-       {"dialog", "Вопрос No"}},
+       {"dialog", "Вопрос No", "Сейчас Вам предстоит"}},
       {"menu", {"Выход"}, {}},
   };
   for (int number = 1; number <= engine::kQuestionCount; ++number) {
@@ -257,7 +259,6 @@ TEST(ScreenReader, OrcaReadsAWholeAttemptByKeys) {
   // Each text once: the start link, and each question of the bank in one question's step.
   EXPECT_EQ(Count(steps["title"], "Начать!"), 1U) << steps["title"];
   engine::StartQuiz();
-  std::set<std::string> heard;
   for (int index = 1; index <= engine::kQuestionCount; ++index) {
     const std::string question = AsSpoken(engine::QuizState.QuestionText[index]);
     int times = 0;
