@@ -26,7 +26,7 @@ import subprocess
 import sys
 import time
 
-PATIENCE = 15.0  # for one step's first utterance
+PATIENCE = 15.0  # for what ends a step
 QUIET = 0.6      # of silence that ends a step
 
 SPEECHD_CONF = """\
@@ -191,15 +191,20 @@ class Keyboard:
 
 
 def steps():
-    yield "title", []
-    yield "instructions", ["Return"]
-    yield "question 1", ["Return"]
+    """Each step: its name, its keys, and what ends its speech (the focus Orca lands on), so
+    that a slow machine's late speech is not taken for the next step's."""
+    yield "title", [], "Начать!"
+    yield "instructions", ["Return"], "push button"
+    yield "question 1", ["Return"], "radio button"
     for number in range(1, 11):
-        yield "option %d" % number, ["Down"]
-        yield "ok %d" % number, ["Tab"]
-        yield ("question %d" % (number + 1) if number < 10 else "result"), ["Return"]
-    yield "menu", ["F10"]
-    yield "exit", ["Return"]
+        yield "option %d" % number, ["Down"], "radio button"
+        yield "ok %d" % number, ["Tab"], "push button"
+        if number < 10:
+            yield "question %d" % (number + 1), ["Return"], "radio button"
+        else:
+            yield "result", ["Return"], "Вы набрали"
+    yield "menu", ["F10"], "Выход"
+    yield "exit", ["Return"], None
 
 
 def main():
@@ -210,25 +215,22 @@ def main():
         session.bring_up()
         keyboard = Keyboard()
         program = session.start([sys.argv[1]])
-        for name, keys in steps():
+        for name, keys, until in steps():
             heard = len(session.utterances())
             for key in keys:
                 keyboard.press(key)
             print("== " + name, flush=True)
             try:
-                wait_for("speech", lambda: len(session.utterances()) > heard, PATIENCE)
-                # Then until Orca has been quiet for a moment (the title: until the link,
-                # which shows after the fade-in).
-                give_up = time.time() + PATIENCE
-                while time.time() < give_up:
+                if until:
+                    wait_for(until, lambda: any(until in u for u in
+                                                session.utterances()[heard:]), PATIENCE)
+                # Then until Orca has been quiet for a moment.
+                count = -1
+                while len(session.utterances()) != count:
                     count = len(session.utterances())
                     time.sleep(QUIET)
-                    if len(session.utterances()) == count and (
-                            name != "title" or any("Начать!" in u for u in
-                                                   session.utterances()[heard:])):
-                        break
             except RuntimeError:
-                pass
+                pass  # said nothing of the kind: the table shows what is missing
             for utterance in session.utterances()[heard:]:
                 print(utterance.replace("\n", " "), flush=True)
         try:
