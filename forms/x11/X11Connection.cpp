@@ -236,10 +236,36 @@ X11Connection::~X11Connection() {
 
 void X11Connection::CreateLeader() {
   leader_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
-  SetIdentity(leader_);
+  SetIdentity(leader_);  // its title, icon and hints wait for the first window
+}
+
+void X11Connection::PublishApplication() {
+  const bool first = !std::exchange(leader_published_, true);
+  if (first || leader_title_ != application_title_) {
+    leader_title_ = application_title_;
+    SetText(leader_, XA_WM_NAME, leader_title_);
+    SetUtf8(leader_, atoms_.net_wm_name, leader_title_);
+    SetText(leader_, XA_WM_ICON_NAME, leader_title_);
+    SetUtf8(leader_, atoms_.net_wm_icon_name, leader_title_);
+  }
+  if (!first && leader_icon_ == application_icon_.get()) {
+    return;
+  }
+  leader_icon_ = application_icon_.get();
   XWMHints hints{};
   hints.flags = WindowGroupHint;
   hints.window_group = leader_;
+  if (application_icon_ != nullptr) {
+    application_icon_->Apply(leader_, hints);
+    // Its WM_HINTS pixmaps wait for the first frame (X11Icon.h).
+    AfterFirstFrame([this, hints]() mutable {
+      if (application_icon_ != nullptr && application_icon_->AddPixmaps(hints)) {
+        XSetWMHints(display_, leader_, &hints);
+      }
+    });
+  } else if (!first) {
+    XDeleteProperty(display_, leader_, atoms_.net_wm_icon);
+  }
   XSetWMHints(display_, leader_, &hints);
 }
 

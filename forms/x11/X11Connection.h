@@ -62,6 +62,10 @@ class X11Connection {
     return icon;
   }
 
+  // Writes the application's title and icon on the leader where they differ from what it
+  // carries; the first call writes them all, with the leader's WM_HINTS.
+  void PublishApplication();
+
   // The start-up feedback the program was launched with, if any.
   X11StartupSequence* Startup() const { return startup_.get(); }
 
@@ -126,6 +130,9 @@ class X11Connection {
   ::Window leader_ = 0;
   std::string application_title_;
   std::unique_ptr<X11Icon> application_icon_;
+  bool leader_published_ = false;  // PublishApplication
+  std::string leader_title_;       // as the leader carries them
+  const X11Icon* leader_icon_ = nullptr;
   std::array<::Cursor, 2> cursors_{};
   bool first_frame_shown_ = false;
   std::vector<std::function<void()>> after_first_frame_;

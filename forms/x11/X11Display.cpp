@@ -57,36 +57,25 @@ bool X11Display::SharesMemory() const {
   return probe.Shared();
 }
 
+// What is given before the first window is written when that window is made (X11Window), and
+// only what changed after that: a title given, then an icon, would otherwise write the
+// leader's names and hints twice before the first frame.
 void X11Display::SetApplication(std::string_view title, const IconImage* icon) {
   X11Connection& x = *connection_;
   x.SetApplicationTitle(title);
-  const ::Window leader = x.Leader();
-  x.SetText(leader, XA_WM_NAME, title);
-  x.SetUtf8(leader, x.Atoms().net_wm_name, title);
-  x.SetText(leader, XA_WM_ICON_NAME, title);
-  x.SetUtf8(leader, x.Atoms().net_wm_icon_name, title);
-
   // The icon it replaces goes once no window names its pixmaps, at the end of this call.
-  const std::unique_ptr<X11Icon> replaced =
-      x.SetApplicationIcon(icon != nullptr ? std::make_unique<X11Icon>(x, *icon) : nullptr);
-  XWMHints hints{};
-  hints.flags = WindowGroupHint;
-  hints.window_group = leader;
-  if (X11Icon* application_icon = x.ApplicationIcon()) {
-    application_icon->Apply(leader, hints);
-    // Its WM_HINTS pixmaps wait for the first frame (X11Icon.h).
-    x.AfterFirstFrame([this, leader, hints]() mutable {
-      X11Icon* now = connection_->ApplicationIcon();
-      if (now != nullptr && now->AddPixmaps(hints)) {
-        XSetWMHints(connection_->Handle(), leader, &hints);
-      }
-    });
-  } else {
-    XDeleteProperty(x.Handle(), leader, x.Atoms().net_wm_icon);
+  std::unique_ptr<X11Icon> replaced;
+  if (icon != application_icon_) {
+    application_icon_ = icon;
+    replaced =
+        x.SetApplicationIcon(icon != nullptr ? std::make_unique<X11Icon>(x, *icon) : nullptr);
   }
-  XSetWMHints(x.Handle(), leader, &hints);
-
-  for (X11Window* window : x.Windows()) {
+  const std::vector<X11Window*> windows = x.Windows();
+  if (windows.empty()) {
+    return;
+  }
+  x.PublishApplication();
+  for (X11Window* window : windows) {
     window->FollowApplication();
   }
 }

@@ -55,6 +55,7 @@ class X11Display final : public Display {
 
   const Clock& clock_;
   std::unique_ptr<X11Connection> connection_;
+  const IconImage* application_icon_ = nullptr;  // the picture the connection's icon is made of
   WaitSource* wait_source_ = nullptr;
 };
 

@@ -132,6 +132,7 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
     backing_ = std::make_unique<X11Backing>(display_, window_, connection.Depth(), image_, size_);
   }
   connection_.Register(window_, *this);
+  connection_.PublishApplication();
   SetProperties(params);
   if (kind_ == WindowKind::Normal && connection_.Startup() != nullptr) {
     connection_.Startup()->NameWindow(window_);
@@ -165,7 +166,10 @@ void X11Window::SetProperties(const WindowSpec& params) {
   PutIcon();
   XSetWMHints(display_, window_, &hints_);
 
-  SetNormalHints(std::nullopt, NorthWestGravity);
+  // Any other kind's normal hints are written once, where Show places it.
+  if (kind_ == WindowKind::Popup) {
+    SetNormalHints(std::nullopt, NorthWestGravity);
+  }
   const auto motif = MotifHints(params.title_bar_buttons);
   XChangeProperty(display_, window_, atoms.motif_wm_hints, atoms.motif_wm_hints, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(motif.data()),
@@ -184,10 +188,15 @@ void X11Window::SetProperties(const WindowSpec& params) {
   }
 }
 
+// Only what changed is written again.
 void X11Window::FollowApplication() {
-  SetNames(connection_.ApplicationTitle());
-  PutIcon();
-  XSetWMHints(display_, window_, &hints_);
+  if (connection_.ApplicationTitle() != named_for_) {
+    SetNames(connection_.ApplicationTitle());
+  }
+  if (Icon() != icon_put_) {
+    PutIcon();
+    XSetWMHints(display_, window_, &hints_);
+  }
 }
 
 // X11 has no task-bar label of the application apart from its windows' names, so a normal
@@ -200,6 +209,7 @@ void X11Window::SetNames(std::string_view application_title) {
   connection_.SetUtf8(window_, connection_.Atoms().net_wm_name, name);
   connection_.SetText(window_, XA_WM_ICON_NAME, application_title);
   connection_.SetUtf8(window_, connection_.Atoms().net_wm_icon_name, application_title);
+  named_for_ = application_title;
 }
 
 // Task bars and switchers show a listed window's own icon for the program's entry, and X11 gives
@@ -217,7 +227,12 @@ X11Icon* X11Window::Icon() const {
 void X11Window::PutIcon() {
   hints_.flags &= ~(IconPixmapHint | IconMaskHint);
   X11Icon* icon = Icon();
+  const bool first = !std::exchange(icon_put_once_, true);
+  icon_put_ = icon;
   if (icon == nullptr) {
+    if (first) {
+      return;  // a new window has no icon to take away
+    }
     XDeleteProperty(display_, window_, connection_.Atoms().net_wm_icon);
     return;
   }

@@ -90,6 +90,9 @@ class X11Window final : public NativeWindow {
   Cursor cursor_ = Cursor::Arrow;
   bool first_frame_shown_ = false;  // and its cursor defined (FirstFrameShown)
   XWMHints hints_{};
+  std::string named_for_;              // the application title the names were written for
+  const X11Icon* icon_put_ = nullptr;  // the icon the window carries
+  bool icon_put_once_ = false;
   bool placed_ = false;
   bool frame_extents_asked_ = false;  // and not yet read
   bool mapped_ = false;

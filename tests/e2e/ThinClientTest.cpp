@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xproto.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,7 +66,8 @@ class OverALink : public testing::Test {
     }
     xvfb_ = std::make_unique<e2e::Xvfb>(24, e2e::Xvfb::kWidth, e2e::Xvfb::kHeight, true);
     proxy_ = std::make_unique<e2e::Process>(
-        std::vector<std::string>{"python3", X_PROXY_PATH, std::to_string(6000 + xvfb_->Number())});
+        std::vector<std::string>{"python3", X_PROXY_PATH, std::to_string(6000 + xvfb_->Number()),
+                                 "--requests", requests_path_});
     ASSERT_TRUE(proxy_->WaitForOutput("\n", kPatience)) << proxy_->Stderr();
     const std::string& said = proxy_->Stdout();
     ASSERT_EQ(said.rfind("display ", 0), 0U) << said << proxy_->Stderr();
@@ -79,6 +86,7 @@ class OverALink : public testing::Test {
     program_.reset();
     proxy_.reset();
     xvfb_.reset();
+    std::remove(requests_path_.c_str());
   }
 
   // Bytes carried both ways since the program connected.
@@ -115,7 +123,37 @@ class OverALink : public testing::Test {
   std::unique_ptr<e2e::XClient> x_;
   ::Window title_ = 0;
   int asked_ = 0;
+  // Every request the program sent, one a line (x_proxy.py --requests).
+  const std::string requests_path_ =
+      std::string(E2E_OUTPUT_DIR "/requests.") + std::to_string(getpid());
 };
+
+// A window manager reads a window's property again at each change, and a thin client's link
+// carries each write: every property of the title screen and of its leader is written once
+// before the title screen maps.
+TEST_F(OverALink, EachPropertyIsWrittenOnceBeforeTheFirstWindowMaps) {
+  std::ifstream log(requests_path_);
+  std::map<std::pair<unsigned long, unsigned long>, int> writes;  // (window, atom): count
+  bool mapped = false;
+  int connection = 0;
+  int opcode = 0;
+  unsigned long first = 0;
+  unsigned long second = 0;
+  while (!mapped && log >> connection >> opcode >> first >> second) {
+    mapped = opcode == X_MapWindow && first == title_;
+    if (opcode == X_ChangeProperty) {
+      ++writes[{first, second}];
+    }
+  }
+  ASSERT_TRUE(mapped) << "no MapWindow of the title screen in " << requests_path_;
+  const unsigned long wm_name = XInternAtom(x_->Handle(), "WM_NAME", False);
+  EXPECT_EQ(writes.count({title_, wm_name}), 1U) << "the title screen's name not written";
+  for (const auto& [property, count] : writes) {
+    char* name = XGetAtomName(x_->Handle(), property.second);
+    EXPECT_EQ(count, 1) << name << " of window " << property.first;
+    XFree(name);
+  }
+}
 
 TEST_F(OverALink, TitleScreenIdlesOnLittleAndShowsItsHeadlessRenderAfterAnExpose) {
   const std::vector<Image> expected = e2e::HeadlessTitleScreens(OutputPath("link_title_headless"));

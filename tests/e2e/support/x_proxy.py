@@ -2,7 +2,7 @@
 """A TCP forwarder between X clients and an X server that counts the bytes it carries and can
 slow them down like a thin client's network link.
 
-    x_proxy.py TARGET_PORT [--rate BYTES_PER_SECOND] [--delay MS]
+    x_proxy.py TARGET_PORT [--rate BYTES_PER_SECOND] [--delay MS] [--requests FILE]
 
 It listens on the first free display port (6000 + M, M from 40 up), prints "display M" on
 standard output once it accepts connections, and forwards every connection to 127.0.0.1
@@ -12,6 +12,10 @@ TOTAL the bytes carried both ways since start-up; at the end of standard input i
 With --rate each direction is a link of that many bytes per second (a token bucket without
 burst: a chunk leaves once the link has sent everything before it) and --delay adds a fixed
 latency to every chunk, so a request and its reply take at least twice the delay.
+
+With --requests every request a client sends is a line of FILE, as it passes: the connection's
+number, the request's opcode and its first two 32-bit words after the header (for ChangeProperty
+the window and the property's atom, for MapWindow the window), in decimal.
 """
 
 import argparse
@@ -56,12 +60,63 @@ class Link:
         self.writer.close()
 
 
-async def pump(reader, link):
+class RequestLog:
+    """Splits one client's byte stream into its requests and writes a line for each."""
+
+    def __init__(self, out, number):
+        self.out = out
+        self.number = number
+        self.pending = b""
+        self.set_up = False
+        self.order = "little"
+
+    def feed(self, chunk):
+        self.pending += chunk
+        while self.take():
+            pass
+        self.out.flush()
+
+    def take(self):
+        data = self.pending
+        if not self.set_up:
+            if len(data) < 12:
+                return False
+            self.order = "big" if data[0:1] == b"B" else "little"
+            name, auth = self.word16(data, 6), self.word16(data, 8)
+            size = 12 + (name + 3) // 4 * 4 + (auth + 3) // 4 * 4
+            self.set_up = True
+        else:
+            if len(data) < 4:
+                return False
+            size, header = self.word16(data, 2) * 4, 4
+            if size == 0:  # BIG-REQUESTS: the length follows
+                if len(data) < 8:
+                    return False
+                size, header = self.word32(data, 4) * 4, 8
+            if len(data) < size:
+                return False
+            words = [self.word32(data, at) if at + 4 <= size else 0 for at in (header, header + 4)]
+            print(self.number, data[0], *words, file=self.out)
+        if len(data) < size:
+            return False
+        self.pending = data[size:]
+        return True
+
+    def word16(self, data, at):
+        return int.from_bytes(data[at:at + 2], self.order)
+
+    def word32(self, data, at):
+        return int.from_bytes(data[at:at + 4], self.order)
+
+
+async def pump(reader, link, log=None):
     try:
         while True:
             chunk = await reader.read(65536)
             if not chunk:
                 break
+            if log is not None:
+                log.feed(chunk)
             link.push(chunk)
     except ConnectionError:
         pass
@@ -73,8 +128,11 @@ def main():
     parser.add_argument("target_port", type=int)
     parser.add_argument("--rate", type=float, default=0.0)
     parser.add_argument("--delay", type=float, default=0.0)
+    parser.add_argument("--requests")
     options = parser.parse_args()
     counter = [0]
+    requests = open(options.requests, "w", encoding="ascii") if options.requests else None
+    connections = [0]
     delay = options.delay / 1000.0
 
     async def serve(client_reader, client_writer):
@@ -88,7 +146,9 @@ def main():
             sock.get_extra_info("socket").setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         up = Link(server_writer, counter, options.rate, delay)
         down = Link(client_writer, counter, options.rate, delay)
-        await asyncio.gather(pump(client_reader, up), pump(server_reader, down), up.run(),
+        connections[0] += 1
+        log = RequestLog(requests, connections[0]) if requests else None
+        await asyncio.gather(pump(client_reader, up, log), pump(server_reader, down), up.run(),
                              down.run(), return_exceptions=True)
 
     async def run():
