@@ -398,6 +398,28 @@ void TextInit(gpointer iface, gpointer /*data*/) {
   text->get_range_extents = RangeExtents;
 }
 
+// Image: a picture's description and its place, for a reader and a magnifier.
+const gchar* ImageDescription(AtkImage* image) {
+  return atk_object_get_name(ATK_OBJECT(image));
+}
+void ImagePosition(AtkImage* image, gint* x, gint* y, AtkCoordType coords) {
+  gint width = 0;
+  gint height = 0;
+  Extents(ATK_COMPONENT(image), x, y, &width, &height, coords);
+}
+void ImageSize(AtkImage* image, gint* width, gint* height) {
+  gint x = 0;
+  gint y = 0;
+  Extents(ATK_COMPONENT(image), &x, &y, width, height, ATK_XY_WINDOW);
+}
+
+void ImageInit(gpointer iface, gpointer /*data*/) {
+  auto* image = static_cast<AtkImageIface*>(iface);
+  image->get_image_description = ImageDescription;
+  image->get_image_position = ImagePosition;
+  image->get_image_size = ImageSize;
+}
+
 void NoMethods(gpointer /*iface*/, gpointer /*data*/) {}
 
 GType RegisterType(const char* name, GType parent, GInterfaceInitFunc interface_init,
@@ -438,6 +460,11 @@ GType ValueType() {
 GType TextType() {
   static const GType type =
       RegisterType("FormsAccessibleText", PlainType(), TextInit, ATK_TYPE_TEXT);
+  return type;
+}
+GType ImageType() {
+  static const GType type =
+      RegisterType("FormsAccessibleImage", PlainType(), ImageInit, ATK_TYPE_IMAGE);
   return type;
 }
 GType WindowType() {
@@ -518,6 +545,9 @@ GType TypeOf(Part part, const Control* control) {
   }
   if (control && RowOf(control->GetKind()).role == Role::Label) {
     return TextType();
+  }
+  if (control && RowOf(control->GetKind()).role == Role::Image) {
+    return ImageType();
   }
   return PlainType();
 }

@@ -219,6 +219,10 @@ def check_question_screen(frame, options):
     images = [n.name for n in walk(frame) if n.getRoleName() == "image"]
     if "Клетчатый узор" in images:
         raise Failure("the plaid pattern is exposed: " + str(images))
+    owl = find(frame, "image", "Золотая сова на ветке")
+    if owl.queryImage().imageDescription != owl.name or \
+            owl.queryImage().getImageSize() != extents(owl)[2:]:
+        raise Failure("the owl's image reads " + repr(owl.queryImage().imageDescription))
     bar = find(frame, "progress bar")
     if bar is None or bar.name != "Количество верных ответов":
         raise Failure("the progress bar is not named by its hint")
