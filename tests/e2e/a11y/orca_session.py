@@ -29,6 +29,18 @@ import time
 PATIENCE = 15.0  # for what ends a step
 QUIET = 0.6      # of silence that ends a step
 
+# Orca's own launcher, but for one session among others on the machine: /usr/bin/orca names
+# itself "orca" and will not start while any other process of that name runs for the user
+# (with --replace it kills them all). Here its main() runs with its own process name left as
+# it is and without that look at the user's other processes.
+ORCA_OF_ITS_OWN = """\
+import sys, runpy
+sys.argv[0] = "/usr/bin/orca"
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
+launcher["main"].__globals__.update(otherOrcas=lambda: [], setProcessName=lambda name: None)
+sys.exit(launcher["main"]())
+"""
+
 SPEECHD_CONF = """\
 AddModule "generic" "sd_generic" "generic.conf"
 DefaultModule generic
@@ -98,7 +110,7 @@ class Session:
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("speech-dispatcher", lambda: os.path.exists(socket))
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
-        self.start(["orca", "--replace", "--debug-file", self.debug_log],
+        self.start([sys.executable, "-c", ORCA_OF_ITS_OWN, "--debug-file", self.debug_log],
                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.workdir,
                                                                         "orca-stderr.txt"), "w"))
         # Orca is ready once it has said that it is on.
@@ -181,7 +193,36 @@ class Keyboard:
         self.x11.XFlush.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                 ctypes.c_ulong]
+        self.x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                            ctypes.POINTER(ctypes.c_int)]
+        self.x11.XInternAtom.restype = ctypes.c_ulong
+        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
         self.display = self.x11.XOpenDisplay(None)
+        self.pid_atom = self.x11.XInternAtom(self.display, b"_NET_WM_PID", 0)
+
+    def focus_pid(self):
+        """The _NET_WM_PID of the window with the keyboard focus, or None."""
+        window = ctypes.c_ulong()
+        revert = ctypes.c_int()
+        self.x11.XGetInputFocus(self.display, ctypes.byref(window), ctypes.byref(revert))
+        if window.value <= 1:  # None or PointerRoot
+            return None
+        kind, size = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        self.x11.XGetWindowProperty(self.display, window.value, self.pid_atom, 0, 1, 0, 0,
+                                    ctypes.byref(kind), ctypes.byref(size), ctypes.byref(count),
+                                    ctypes.byref(after), ctypes.byref(data))
+        if not data.value:
+            return None
+        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if count.value else None
+        self.x11.XFree(data)
+        return pid
 
     def press(self, name):
         code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
@@ -217,6 +258,12 @@ def main():
         program = session.start([sys.argv[1]])
         for name, keys, until in steps():
             heard = len(session.utterances())
+            if keys:  # keys go where the focus is: on the program's window, once it has it
+                try:
+                    wait_for("the focus on the program", lambda: keyboard.focus_pid() ==
+                             program.pid, PATIENCE)
+                except RuntimeError:
+                    print("(the keyboard focus is not on the program)", flush=True)
             for key in keys:
                 keyboard.press(key)
             print("== " + name, flush=True)
