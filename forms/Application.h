@@ -92,7 +92,9 @@ class Application : public Owner {
   PictureCache& Pictures() { return *pictures_; }
   Application& App() override { return *this; }
 
-  // ---- Used by forms
+ private:
+  // ---- Used by forms alone: what their showing and their windows tell the loop
+  friend class Form;
   // What a native window reported, queued for the loop to dispatch after the wait.
   struct Input {
     enum class Type { Move, Leave, Button, Close, FocusIn, Key } type;
@@ -112,7 +114,6 @@ class Application : public Owner {
   void CancelHint();  // hides the popup; no new one while the pointer stays on that control
   void ForgetHint();  // hides the popup and forgets the control
 
- private:
   class ErrorBoxScope;
 
   // One loop turn: releases, due timers, input (until `interrupt()`), paint; then, unless

@@ -136,7 +136,9 @@ class Form : public Owner {
   // After the layout:
   void RunCreateHandler();
 
-  // ---- Used by the event loop
+ private:
+  // ---- Used by the event loop alone: the application dispatches to a form, a screen never
+  friend class Application;
   // Modal display: shows the form modally over `below` (none: over nothing) until Close ends
   // it or the form is hidden; EndModal then hides it.
   void BeginModal(NativeWindow* below);
@@ -152,7 +154,6 @@ class Form : public Owner {
   void Button(Point surface, bool pressed);
   void KeyInput(const KeyEvent& key);  // to the focus chain, unless disabled or closing
 
- private:
   class Events;
 
   void CreateNativeWindow(WindowKind kind, NativeWindow* transient_for);

@@ -94,6 +94,28 @@ inline constexpr forms::Node<Main> Main::kLayout[] = {
     {.kind = Kind::Timer, .name = "Timer1", .interval = 120, .on_timer = &Main::Tick},
 };
 
+// What only the event loop calls (dispatch, painting, modal steps) is out of a screen's reach;
+// what screens call is not.
+template <class F>
+constexpr bool kPaintsPending = requires(F& form) {
+  form.PaintPending();
+};
+template <class F>
+constexpr bool kTakesPointer = requires(F& form) {
+  form.PointerMove(forms::Point{});
+};
+template <class A, class F>
+constexpr bool kRunsModal = requires(A& app, F& form) {
+  app.RunModal(form);
+};
+template <class F>
+constexpr bool kShows = requires(F& form) {
+  form.Show();
+};
+static_assert(!kPaintsPending<forms::Form> && !kTakesPointer<forms::Form>);
+static_assert(!kRunsModal<forms::Application, forms::Form>);
+static_assert(kShows<forms::Form>);
+
 // ---- Showing and modal display
 
 struct FlowTest : ::testing::Test {
