@@ -10,6 +10,19 @@ namespace {
 constexpr int kCaptionLeft = kRadioSize + 5;
 }
 
+struct RadioButton::Caption {
+  TextLayout line;     // on one line: its width says whether it wraps
+  TextLayout wrapped;  // wrapped within the caption box, where it does not fit
+};
+
+RadioButton::RadioButton(std::string_view name) : Control(Kind::RadioButton, name) {}
+
+RadioButton::~RadioButton() = default;
+
+void RadioButton::DropOwnPaintCache() {
+  caption_.reset();
+}
+
 void RadioButton::SetChecked(bool checked) {
   if (checked == checked_) {
     return;
@@ -39,13 +52,20 @@ void RadioButton::Paint(Canvas& canvas) const {
   canvas.FillRect({0, 0, Width(), Height()}, GetColor());
   DrawRadio(canvas, {0, (Height() - kRadioSize) / 2}, checked_);
   const Rect caption = CaptionBox();
+  if (!caption_) {
+    caption_ = std::make_unique<Caption>();
+  }
   // One line when it fits; otherwise wrapped at spaces. Centred vertically.
-  const Size line = MeasureText(Text(), GetFont());
-  const bool wrap = line.width > caption.width;
-  canvas.DrawText(caption, Text(), GetFont(), {.word_wrap = wrap, .center_vertically = true});
+  caption_->line.Set(TextView(), GetFont(), 0, Alignment::Left);
+  const bool wrap = caption_->line.PixelSize().width > caption.width;
+  const TextStyle style{.word_wrap = wrap, .center_vertically = true};
+  TextLayout& shown = wrap ? caption_->wrapped : caption_->line;
+  if (wrap) {
+    SetLayout(shown, caption, TextView(), GetFont(), style);
+  }
+  canvas.DrawText(caption, shown, GetFont().color, style);
   if (ShowsFocusCue(*this)) {
-    const Size text = wrap ? MeasureText(Text(), GetFont(), caption.width) : line;
-    DrawFocusRect(canvas, FocusRectAround(caption, text, Alignment::Left, true));
+    DrawFocusRect(canvas, FocusRectAround(caption, shown.PixelSize(), Alignment::Left, true));
   }
 }
 

@@ -3,13 +3,16 @@
 // group: checking one unchecks the others. A click checks it, then runs the click handler.
 // The caption is word-wrapped when it does not fit on one line and centred vertically.
 
+#include <memory>
+
 #include "forms/Control.h"
 
 namespace forms {
 
 class RadioButton : public Control {
  public:
-  explicit RadioButton(std::string_view name) : Control(Kind::RadioButton, name) {}
+  explicit RadioButton(std::string_view name);
+  ~RadioButton() override;
 
   bool Checked() const override { return checked_; }
   void SetChecked(bool checked);
@@ -27,8 +30,15 @@ class RadioButton : public Control {
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
 
+ protected:
+  void DropOwnPaintCache() override;
+
  private:
+  struct Caption;
   bool checked_ = false;
+  // Its caption laid out on one line and wrapped, made at the first paint and kept while the
+  // form shows.
+  mutable std::unique_ptr<Caption> caption_;
 };
 
 }  // namespace forms

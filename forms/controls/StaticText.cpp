@@ -43,10 +43,15 @@ void StaticText::Paint(Canvas& canvas) const {
   const Rect all{0, 0, Width(), Height()};
   canvas.FillRect(all, GetColor());
   const Rect inside = DrawStaticTextFrame(canvas, all, bevel_outer_, bevel_inner_, border_);
-  canvas.DrawText(inside, Text(), GetFont(), {.alignment = alignment_, .center_vertically = true});
+  const TextStyle style{.alignment = alignment_, .center_vertically = true};
+  if (!layout_) {
+    layout_ = std::make_unique<TextLayout>();
+  }
+  SetLayout(*layout_, inside, TextView(), GetFont(), style);
+  canvas.DrawText(inside, *layout_, GetFont().color, style);
   if (ShowsFocusCue(*this)) {
-    DrawFocusRect(canvas, StaticTextFocusRect(all, inside, MeasureText(Text(), GetFont()),
-                                              alignment_, bevel_outer_ != BevelCut::None));
+    DrawFocusRect(canvas, StaticTextFocusRect(all, inside, layout_->PixelSize(), alignment_,
+                                              bevel_outer_ != BevelCut::None));
   }
 }
 

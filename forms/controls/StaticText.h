@@ -6,6 +6,8 @@
 // Auto-size follows the rule of Label: the layout's bounds are kept at creation, grown where
 // the text and the frame need more room.
 
+#include <memory>
+
 #include "forms/Control.h"
 #include "forms/gfx/Bevels.h"
 #include "forms/gfx/TextLayout.h"
@@ -43,6 +45,7 @@ class StaticText : public Control {
   void TextChanged() override { Refit(); }
   void FontShapeChanged() override { Refit(); }
   Rect GrownBounds(const Rect& bounds) const override;
+  void DropOwnPaintCache() override { layout_.reset(); }
 
  private:
   void Refit();
@@ -52,6 +55,8 @@ class StaticText : public Control {
   bool border_ = false;
   Alignment alignment_ = Alignment::Left;
   bool auto_size_ = false;
+  // Its text laid out, made at the first paint and kept while the form shows.
+  mutable std::unique_ptr<TextLayout> layout_;
 };
 
 }  // namespace forms
