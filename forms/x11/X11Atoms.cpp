@@ -1,11 +1,16 @@
 #include "forms/x11/X11Atoms.h"
 
+#include <X11/Xlib-xcb.h>
+
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace forms {
 
-X11Atoms X11Atoms::Intern(::Display* display) {
+X11Atoms X11Atoms::Intern(::Display* display, const std::function<void()>& meanwhile) {
   using Member = Atom X11Atoms::*;
   static constexpr std::array<std::pair<const char*, Member>, 31> kNames = {{
       {"UTF8_STRING", &X11Atoms::utf8_string},
@@ -41,16 +46,19 @@ X11Atoms X11Atoms::Intern(::Display* display) {
       {"_NET_FRAME_EXTENTS", &X11Atoms::net_frame_extents},
   }};
 
-  std::array<char*, kNames.size()> names{};
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  std::array<xcb_intern_atom_cookie_t, kNames.size()> asked{};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    names[i] = const_cast<char*>(kNames[i].first);
+    const char* name = kNames[i].first;
+    asked[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
   }
-  std::array<Atom, kNames.size()> atoms{};
-  XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
+  meanwhile();
 
   X11Atoms result;
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    result.*kNames[i].second = atoms[i];
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, asked[i], nullptr);
+    result.*kNames[i].second = reply != nullptr ? reply->atom : None;
+    std::free(reply);
   }
   return result;
 }

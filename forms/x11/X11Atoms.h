@@ -1,7 +1,9 @@
 #pragma once
-// The atoms the backend uses, interned in one round trip when the display opens.
+// The atoms the backend uses, interned in one batch when the display opens.
 
 #include <X11/Xlib.h>
+
+#include <functional>
 
 namespace forms {
 
@@ -38,7 +40,9 @@ struct X11Atoms {
   Atom net_request_frame_extents = 0;
   Atom net_frame_extents = 0;
 
-  static X11Atoms Intern(::Display* display);
+  // Sends the requests, runs `meanwhile`, then reads the answers: a round trip Xlib makes in
+  // `meanwhile` brings them in, and there is no wait of their own.
+  static X11Atoms Intern(::Display* display, const std::function<void()>& meanwhile);
 };
 
 }  // namespace forms

@@ -173,10 +173,16 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::unique_ptr<X11Connection>(new X11Connection(display, visual.visual, visual.depth));
+  // The atoms' answers come in with MIT-SHM's, which Xlib waits for.
+  bool shm_offered = false;
+  const X11Atoms atoms =
+      X11Atoms::Intern(display, [&] { shm_offered = XShmQueryExtension(display) != 0; });
+  return std::unique_ptr<X11Connection>(
+      new X11Connection(display, visual.visual, visual.depth, atoms, shm_offered));
 }
 
-X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
+X11Connection::X11Connection(::Display* display, Visual* visual, int depth, const X11Atoms& atoms,
+                             bool shm_offered)
     : display_(display),
       screen_(DefaultScreen(display)),
       root_(RootWindow(display, screen_)),
@@ -186,8 +192,8 @@ X11Connection::X11Connection(::Display* display, Visual* visual, int depth)
       colormap_(visual == DefaultVisual(display, screen_)
                     ? DefaultColormap(display, screen_)
                     : XCreateColormap(display, root_, visual, AllocNone)),
-      atoms_(X11Atoms::Intern(display)),
-      shm_offered_(XShmQueryExtension(display) != 0),
+      atoms_(atoms),
+      shm_offered_(shm_offered),
       scale_(DesktopScale(display)),
       startup_(X11StartupSequence::FromEnvironment(display, root_, atoms_.utf8_string)) {
   CreateLeader();

@@ -111,7 +111,8 @@ class X11Connection {
   std::vector<X11Window*> Windows() const;
 
  private:
-  X11Connection(::Display* display, Visual* visual, int depth);
+  X11Connection(::Display* display, Visual* visual, int depth, const X11Atoms& atoms,
+                bool shm_offered);
   void CreateLeader();
   void WatchMonitors();
 

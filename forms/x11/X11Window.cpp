@@ -156,8 +156,9 @@ void X11Window::SetProperties(const WindowSpec& params) {
   connection_.SetIdentity(window_);
   SetNames(connection_.ApplicationTitle());
 
-  std::array<Atom, 2> protocols = {atoms.wm_delete_window, atoms.net_wm_ping};
-  XSetWMProtocols(display_, window_, protocols.data(), static_cast<int>(protocols.size()));
+  // Not XSetWMProtocols: it would intern WM_PROTOCOLS again, a round trip.
+  const std::array<Atom, 2> protocols = {atoms.wm_delete_window, atoms.net_wm_ping};
+  connection_.SetAtoms(window_, atoms.wm_protocols, protocols);
 
   hints_.flags = InputHint | StateHint | WindowGroupHint;
   hints_.input = kind_ == WindowKind::Popup ? False : True;
