@@ -200,7 +200,9 @@ struct Said {
 };
 
 TEST(ScreenReader, OrcaReadsAWholeAttemptByKeys) {
-  const std::filesystem::path workdir = E2E_OUTPUT_DIR "/orca";
+  // A folder of this run's own (two runs of the suite may share a build), kept when it fails.
+  const std::filesystem::path workdir =
+      std::filesystem::path(E2E_OUTPUT_DIR) / ("orca-" + std::to_string(getpid()));
   std::filesystem::remove_all(workdir);
   std::filesystem::create_directories(workdir);
   e2e::Xvfb xvfb(24);
@@ -208,7 +210,7 @@ TEST(ScreenReader, OrcaReadsAWholeAttemptByKeys) {
   e2e::Process session({"/usr/bin/python3", ORCA_SESSION, VERB_QUIZ_PATH, workdir.string()},
                        {{"DISPLAY", xvfb.Name()}});
   const auto status = session.WaitExit(std::chrono::seconds(150));
-  std::ofstream(E2E_OUTPUT_DIR "/orca_speech.txt") << session.Stdout();
+  std::ofstream(E2E_OUTPUT_DIR "/orca_speech.txt") << session.Stdout();  // the last run's
   ASSERT_EQ(status, 0) << session.Stdout() << session.Stderr();
   EXPECT_NE(session.Stdout().find("\nexit 0\n"), std::string::npos) << session.Stdout();
   auto steps = Steps(session.Stdout());
@@ -266,6 +268,9 @@ TEST(ScreenReader, OrcaReadsAWholeAttemptByKeys) {
       times += static_cast<int>(Count(steps["question " + std::to_string(number)], question));
     }
     EXPECT_EQ(times, 1) << "question read " << times << " times: " << question;
+  }
+  if (!testing::Test::HasFailure()) {
+    std::filesystem::remove_all(workdir);
   }
 }
 
