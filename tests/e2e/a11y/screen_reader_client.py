@@ -26,6 +26,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TITLE = "Тест по глаголам русского языка"
 PATIENCE = 10.0
@@ -49,11 +50,25 @@ def states(acc):
     return {pyatspi.stateToString(s) for s in acc.getState().getStates()}
 
 
+def children(acc):
+    """The children as they are now; one that goes meanwhile (a notice replaced by the next, a
+    form released) is left out, as a screen reader leaves out a defunct object."""
+    found = []
+    try:
+        for index in range(acc.childCount):
+            child = acc.getChildAtIndex(index)
+            if child is not None:
+                child.getRoleName()
+                found.append(child)
+    except GLib.GError:
+        pass
+    return found
+
+
 def walk(acc):
     yield acc
-    for child in acc:
-        if child is not None:
-            yield from walk(child)
+    for child in children(acc):
+        yield from walk(child)
 
 
 def dump(acc, depth=0):
@@ -62,16 +77,18 @@ def dump(acc, depth=0):
     if acc.description:
         line += " (" + acc.description + ")"
     print(line + " [" + names + "]")
-    for child in acc:
-        if child is not None:
-            dump(child, depth + 1)
+    for child in children(acc):
+        dump(child, depth + 1)
 
 
 def find(acc, role, name=None, showing=True):
     for node in walk(acc):
-        if node.getRoleName() == role and (name is None or node.name == name):
-            if not showing or "showing" in states(node):
-                return node
+        try:
+            if node.getRoleName() == role and (name is None or node.name == name):
+                if not showing or "showing" in states(node):
+                    return node
+        except GLib.GError:
+            pass  # gone meanwhile
     return None
 
 
