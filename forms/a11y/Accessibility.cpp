@@ -1165,10 +1165,12 @@ void Accessibility::Impl::Stop() {
     g_source_remove(announce_again_);
     announce_again_ = 0;
   }
-  bridge_.reset();
-  tooltip_.reset();
+  // The forms' nodes go first: at the end of the run the forms are already released, and the
+  // bridge's clean-up asks the windows it knows for their state. Gone, they answer as defunct.
   shown_.clear();
   frames_.clear();
+  bridge_.reset();
+  tooltip_.reset();
   actions_.clear();
   RootObject() = nullptr;
   root_.reset();
