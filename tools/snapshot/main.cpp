@@ -37,7 +37,8 @@ using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy
 // ---- Reading pictures
 
 Surface ReadPng(const fs::path& path) {
-  Surface surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+  Surface surface(cairo_image_surface_create_from_png(path.string().c_str()),
+                  &cairo_surface_destroy);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     return {nullptr, &cairo_surface_destroy};
   }
