@@ -1,0 +1,65 @@
+#pragma once
+// One native window of the Windows backend: a window of a fixed client size whose pixels are a
+// top-down 32-bit DIB section, the same bytes as the CAIRO_FORMAT_RGB24 surface the library
+// paints (cairo paints straight into it). Presenting copies the damaged rectangles to the
+// window; a WM_PAINT copies what Windows asks for. Messages become the WindowClient's events.
+
+#include "forms/win32/Windows.h"
+
+#include <memory>
+
+#include "forms/Display.h"
+
+namespace forms {
+
+class Win32Icon;
+
+class Win32Window final : public NativeWindow {
+ public:
+  // `owner`: the window that owns this one (the application window for a normal one); `dpi`:
+  // the density the frame is measured for.
+  Win32Window(const WindowSpec& params, WindowClient& client, HWND owner, UINT dpi);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  bool Made() const { return window_ != nullptr && surface_ != nullptr; }
+  HWND Handle() const { return window_; }
+
+  cairo_surface_t* Surface() override { return surface_; }
+  void Present(const Presentation& changes) override;
+  void Show() override;
+  void Hide() override;
+  void Raise() override;
+  void Activate() override;
+  void SetCursor(Cursor cursor) override;
+  Point Position() const override;
+
+  // The class every window of this backend is made with.
+  static bool RegisterClass(HINSTANCE instance);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  bool HandleKey(UINT message, WPARAM wparam, LPARAM lparam);
+  void MakeSurface();
+  void Place(UINT dpi);
+  void Paint();
+  // A modal window disables the one it is shown over while it is up.
+  void SetOwnerEnabled(bool enabled);
+
+  WindowSpec spec_;
+  WindowClient& client_;
+  HWND owner_;
+  HWND window_ = nullptr;
+  HDC memory_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_bitmap_ = nullptr;
+  cairo_surface_t* surface_ = nullptr;
+  HCURSOR cursor_;
+  bool tracking_leave_ = false;
+  bool shown_ = false;
+  std::unique_ptr<Win32Icon> icon_;
+};
+
+}  // namespace forms
