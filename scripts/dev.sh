@@ -4,6 +4,8 @@
 #   scripts/dev.sh test    install what is missing, build, run every test through CTest
 #   scripts/dev.sh package install what is missing, build only the program and its Debian
 #                          package (no test run), and print where the package is
+#   scripts/dev.sh windows install what is missing, cross-build the program for Windows and
+#                          its installer (no test run), and print where they are
 # Safe to run again: it installs only missing packages and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,6 +74,15 @@ fuzz_pictures() {
   grep -h '^stat::number_of_executed_units' build-fuzz/fuzz/*/last-run.log
 }
 
+# The Windows tree: the program cross-built with MinGW against the libraries that
+# scripts/windows/build-deps.sh builds once (it installs what it needs; its cache is kept outside
+# the clone), then the headless suites run under wine with no display (label windows).
+windows_tree() {
+  local prefix
+  prefix=$(scripts/windows/build-deps.sh | tail -1)
+  build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DVERBQUIZ_MINGW_PREFIX="$prefix"
+}
+
 case "${1:-}" in
   start)
     install_missing_packages
@@ -109,9 +120,18 @@ case "${1:-}" in
     elapsed sanitizer tree
     fuzz_pictures
     elapsed fuzz tree
+    windows_tree
+    run_tests build-windows -L windows
+    elapsed windows tree
+    ;;
+  windows)
+    install_missing_packages
+    TARGET="verb-quiz verbquiz_installer" windows_tree
+    echo "Windows program: $PWD/build-windows/app/verb-quiz.exe"
+    echo "Windows installer: $PWD/build-windows/verb-quiz-setup.exe"
     ;;
   *)
-    echo "usage: $0 start|test|package" >&2
+    echo "usage: $0 start|test|package|windows" >&2
     exit 2
     ;;
 esac
