@@ -76,7 +76,7 @@ fuzz_pictures() {
 
 # The Windows tree: the program cross-built with MinGW against the libraries that
 # scripts/windows/build-deps.sh builds once (it installs what it needs; its cache is kept outside
-# the clone), then the headless suites run under wine with no display (label windows).
+# the clone, in $VERBQUIZ_CACHE or ~/.cache/verb-quiz); its tests run under wine (label windows).
 windows_tree() {
   local prefix
   prefix=$(scripts/windows/build-deps.sh | tail -1)
@@ -107,7 +107,7 @@ case "${1:-}" in
     build build
     # The soak runs (label soak, minutes of random input) are left to be run by hand:
     # ctest --test-dir build -L soak
-    run_tests build -LE soak
+    run_tests build -LE 'soak|windows'
     elapsed plain tree
     # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer. The package
     # test is left out there: it installs the plain build's package into the system; so are
@@ -122,6 +122,10 @@ case "${1:-}" in
     elapsed fuzz tree
     windows_tree
     run_tests build-windows -L windows
+    # The Windows program under wine on an X server of its own, driven as the Linux one is, by
+    # the plain tree's end-to-end test built for it.
+    TARGET=e2e_wine_tests build build -DVERBQUIZ_WINDOWS_EXE="$PWD/build-windows/app/verb-quiz.exe"
+    run_tests build -L windows
     elapsed windows tree
     ;;
   windows)

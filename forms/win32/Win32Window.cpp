@@ -211,11 +211,12 @@ void Win32Window::Show() {
     shown_ = true;
     return;
   }
-  SetOwnerEnabled(false);
   ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
   shown_ = true;
   SetForegroundWindow(window_);
   SetFocus(window_);
+  // Once this one is active: disabling the active window first would leave no window focused.
+  SetOwnerEnabled(false);
 }
 
 void Win32Window::Hide() {

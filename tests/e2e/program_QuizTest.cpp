@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -153,12 +154,23 @@ class References {
 
 // ---- The program on screen
 
+// The program: the Linux build; or, built with VERBQUIZ_UNDER_WINE, the Windows build that
+// VERBQUIZ_WINDOWS_EXE names, under wine, in the wine prefix the test is run with.
+std::vector<std::string> ProgramCommand() {
+#ifdef VERBQUIZ_UNDER_WINE
+  const char* exe = std::getenv("VERBQUIZ_WINDOWS_EXE");
+  return {"wine", exe != nullptr ? exe : "VERBQUIZ_WINDOWS_EXE is not set"};
+#else
+  return {VERB_QUIZ_PATH};
+#endif
+}
+
 class Session {
  public:
   explicit Session(const Desktop& desktop)
       : xvfb_(desktop.depth),
         wm_(desktop.manager, xvfb_.Name()),
-        program_({VERB_QUIZ_PATH},
+        program_(ProgramCommand(),
                  {{"DISPLAY", xvfb_.Name()}, e2e::FontConfigEntry(desktop.fonts, E2E_OUTPUT_DIR)}),
         x_(std::make_unique<e2e::XClient>(xvfb_.Name())) {}
   ~Session() { x_.reset(); }  // before the server goes
@@ -259,6 +271,15 @@ void AnswerAll(Session& session, References& refs, ::Window screen, bool correct
 }
 
 // ---- The tests
+
+#ifdef VERBQUIZ_UNDER_WINE
+// Under wine the program's own drawing is the same on any depth: the usual desktop alone.
+const auto kDesktops = testing::Values(Desktop{24, {8, 8, 8}});
+#else
+const auto kDesktops = testing::Values(
+    Desktop{24, {8, 8, 8}}, Desktop{16, {5, 6, 5}}, Desktop{30, {10, 10, 10}},
+    Desktop{24, {8, 8, 8}, e2e::Fonts::DejaVuOnly}, Desktop{24, {8, 8, 8}, e2e::Fonts::NoFont});
+#endif
 
 class ProgramFlow : public testing::TestWithParam<Desktop> {};
 
@@ -531,11 +552,7 @@ TEST(QuestionScreenInView, UnderTwmItStaysAboveItsOwnerAndComesBack) {
   FinishTheAttempt(session, refs, windows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, ProgramFlow,
-                         testing::Values(Desktop{24, {8, 8, 8}}, Desktop{16, {5, 6, 5}},
-                                         Desktop{30, {10, 10, 10}},
-                                         Desktop{24, {8, 8, 8}, e2e::Fonts::DejaVuOnly},
-                                         Desktop{24, {8, 8, 8}, e2e::Fonts::NoFont}),
+INSTANTIATE_TEST_SUITE_P(Desktops, ProgramFlow, kDesktops,
                          [](const testing::TestParamInfo<Desktop>& param) {
                            return std::to_string(param.param.depth) + "Bits" +
                                   e2e::FontsName(param.param.fonts);
