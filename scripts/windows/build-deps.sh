@@ -59,25 +59,36 @@ enable_source_entries() {
   as_root apt-get -o DPkg::Lock::Timeout=600 update -q >&2
 }
 
-# The newest version of SOURCE whose files are all in the cache or can be downloaded; else, as
-# "DSC orig-only", one whose description and original tarball are (the mirror may lack a
-# Debian diff). Prints the description's file name.
+# The version of SOURCE to build, as its description's file name: the newest whose files are
+# all in the cache; else the newest that downloads whole; else, as "DSC orig-only", one whose
+# description and original tarball are there (the mirror may lack a Debian diff). So a cache
+# keeps its sources, and no run asks the network again for them; a newer Debian version is
+# taken up once the cache's sources folder is emptied.
 choose_source() {
-  local source=$1 version files
-  local versions=()
-  mapfile -t versions < <(apt-cache showsrc --only-source "$source" |
-    awk '/^Version:/ { print $2 }' | sort -u -V -r)
+  local source=$1 version
+  local versions=() files=()
+  # "VERSION FILE" for each file of each version apt knows, from its source lists alone.
+  local listing
+  listing=$(apt-cache showsrc --only-source "$source" |
+    awk '/^Version:/ { v = $2 } /^Checksums-Sha256:/ { f = 1; next } f && /^ / { print v, $3; next } { f = 0 }')
+  mapfile -t versions < <(awk '{ print $1 }' <<<"$listing" | sort -u -V -r)
+  files_of() { awk -v v="$1" '$1 == v { print $2 }' <<<"$listing" | sort -u; }
   for version in "${versions[@]}"; do
-    mapfile -t files < <(apt-get source --print-uris -qq "$source=$version" | awk '{ print $2 }')
-    if all_cached "${files[@]}" ||
-      (cd "$cache/sources" && apt-get source --download-only -qq "$source=$version" >/dev/null 2>&1); then
+    mapfile -t files < <(files_of "$version")
+    if all_cached "${files[@]}"; then
       printf '%s\n' "${files[@]}" | grep '\.dsc$'
       return 0
     fi
   done
   for version in "${versions[@]}"; do
-    mapfile -t files < <(apt-get source --print-uris -qq "$source=$version" | awk '{ print $2 }' |
-      grep -E '\.dsc$|\.orig\.tar\.[a-z0-9]+$')
+    mapfile -t files < <(files_of "$version")
+    if (cd "$cache/sources" && apt-get source --download-only -qq "$source=$version" >/dev/null 2>&1); then
+      printf '%s\n' "${files[@]}" | grep '\.dsc$'
+      return 0
+    fi
+  done
+  for version in "${versions[@]}"; do
+    mapfile -t files < <(files_of "$version" | grep -E '\.dsc$|\.orig\.tar\.[a-z0-9]+$')
     if all_cached "${files[@]}"; then
       echo "$(printf '%s\n' "${files[@]}" | grep '\.dsc$') orig-only"
       return 0
