@@ -112,8 +112,10 @@ report() {
   found=1
 }
 
-mapfile -t files < <(cd "$src" && find engine forms screens app -type f \( -name '*.h' -o -name '*.cpp' \) |
-  sort)
+# The Windows sources (forms/win32, app/WindowsMain.cpp) compile only in the Windows tree
+# (cmake/mingw-w64.cmake), with a compiler this tree's commands are not for: left out here.
+mapfile -t files < <(cd "$src" && find engine forms screens app -type f \( -name '*.h' -o -name '*.cpp' \) \
+  -not -path 'forms/win32/*' -not -path 'app/WindowsMain.cpp' | sort)
 # Each file's dependencies, four files at a time.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
