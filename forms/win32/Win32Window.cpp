@@ -7,16 +7,16 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"VerbQuizForm";
 
-DWORD StyleOf(const WindowSpec& spec) {
-  if (spec.kind == WindowKind::Popup) {
+DWORD StyleOf(const WindowSpec& params) {
+  if (params.kind == WindowKind::Popup) {
     return WS_POPUP;
   }
   // A fixed size: no sizing border, no minimise or maximise box.
-  return WS_OVERLAPPED | WS_CAPTION | (spec.title_bar_buttons ? WS_SYSMENU : 0);
+  return WS_OVERLAPPED | WS_CAPTION | (params.title_bar_buttons ? WS_SYSMENU : 0);
 }
 
-DWORD ExtendedStyleOf(const WindowSpec& spec) {
-  return spec.kind == WindowKind::Popup ? WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST : 0;
+DWORD ExtendedStyleOf(const WindowSpec& params) {
+  return params.kind == WindowKind::Popup ? WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST : 0;
 }
 
 // The frame around a client area of `size` for `dpi`, where Windows measures frames per
