@@ -7,6 +7,9 @@ set -euo pipefail
 setup=$(realpath "$1")
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/verb-quiz-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# wine writes a file's name in the locale's character set: in the plain C locale of a fresh
+# machine the Start-menu entry's Cyrillic name cannot be written at all. C.UTF-8 is always there.
+export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 end_wine() {
   wineserver -k 2>/dev/null || true
