@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -143,8 +144,8 @@ class Accessibility::Impl {
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
-  void Prepare(std::vector<pollfd>& fds, int& timeout_ms);
-  void Dispatch(std::span<const pollfd> fds);
+  void Prepare(std::vector<WaitObject>& objects, int& timeout_ms);
+  void Dispatch(std::span<const WaitObject> objects);
   bool Active() const { return bridge_ != nullptr; }
 
   // ---- Answers to the AT, from the forms as they are now
@@ -1180,7 +1181,34 @@ Accessibility::Impl::~Impl() {
   Stop();
 }
 
-void Accessibility::Impl::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
+namespace {
+
+// What GLib's main context waits for on a descriptor, as the display's wait names it.
+constexpr std::pair<gushort, unsigned short> kWaitEvents[] = {
+    {G_IO_IN, WaitObject::kReadable}, {G_IO_OUT, WaitObject::kWritable},
+    {G_IO_PRI, WaitObject::kUrgent},  {G_IO_ERR, WaitObject::kError},
+    {G_IO_HUP, WaitObject::kHangUp},  {G_IO_NVAL, WaitObject::kInvalid},
+};
+
+unsigned short WaitEvents(gushort glib_events) {
+  unsigned short events = 0;
+  for (const auto& [glib, wait] : kWaitEvents) {
+    events = static_cast<unsigned short>(events | ((glib_events & glib) != 0 ? wait : 0));
+  }
+  return events;
+}
+
+gushort GlibEvents(unsigned short events) {
+  gushort glib_events = 0;
+  for (const auto& [glib, wait] : kWaitEvents) {
+    glib_events = static_cast<gushort>(glib_events | ((events & wait) != 0 ? glib : 0));
+  }
+  return glib_events;
+}
+
+}  // namespace
+
+void Accessibility::Impl::Prepare(std::vector<WaitObject>& objects, int& timeout_ms) {
   if (!watch_started_) {
     watch_started_ = true;
     watching_ = watch_.Start();
@@ -1208,7 +1236,7 @@ void Accessibility::Impl::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
     glib_fds_.resize(static_cast<std::size_t>(count));
   }
   for (const GPollFD& fd : glib_fds_) {
-    fds.push_back({fd.fd, static_cast<short>(fd.events), 0});
+    objects.push_back({.native = fd.fd, .watch = WaitEvents(fd.events)});
   }
   if (glib_timeout >= 0 && (timeout_ms < 0 || glib_timeout < timeout_ms)) {
     timeout_ms = glib_timeout;
@@ -1216,13 +1244,13 @@ void Accessibility::Impl::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
   prepared_ = true;
 }
 
-void Accessibility::Impl::Dispatch(std::span<const pollfd> fds) {
+void Accessibility::Impl::Dispatch(std::span<const WaitObject> objects) {
   if (!prepared_) {
     return;
   }
   prepared_ = false;
-  for (std::size_t i = 0; i < glib_fds_.size() && i < fds.size(); ++i) {
-    glib_fds_[i].revents = static_cast<gushort>(fds[i].revents);
+  for (std::size_t i = 0; i < glib_fds_.size() && i < objects.size(); ++i) {
+    glib_fds_[i].revents = GlibEvents(objects[i].came);
   }
   GMainContext* context = g_main_context_default();
   if (g_main_context_check(context, max_priority_, glib_fds_.data(),
@@ -1238,12 +1266,12 @@ Accessibility::Accessibility(Application& app) : impl_(std::make_unique<Impl>(ap
 
 Accessibility::~Accessibility() = default;
 
-void Accessibility::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
-  impl_->Prepare(fds, timeout_ms);
+void Accessibility::Prepare(std::vector<WaitObject>& objects, int& timeout_ms) {
+  impl_->Prepare(objects, timeout_ms);
 }
 
-void Accessibility::Dispatch(std::span<const pollfd> fds) {
-  impl_->Dispatch(fds);
+void Accessibility::Dispatch(std::span<const WaitObject> objects) {
+  impl_->Dispatch(objects);
 }
 
 bool Accessibility::Active() const {

@@ -34,8 +34,8 @@ class Accessibility final : public WaitSource {
   Accessibility(const Accessibility&) = delete;
   Accessibility& operator=(const Accessibility&) = delete;
 
-  void Prepare(std::vector<pollfd>& fds, int& timeout_ms) override;
-  void Dispatch(std::span<const pollfd> fds) override;
+  void Prepare(std::vector<WaitObject>& objects, int& timeout_ms) override;
+  void Dispatch(std::span<const WaitObject> objects) override;
 
   bool Active() const;  // the bridge is up
 

@@ -1,7 +1,7 @@
 #pragma once
 // A face the program carries, made into a file the font system can open by name: fontconfig,
-// FreeType and HarfBuzz each open a face by its path. How is the platform's: forms/gfx has a
-// memory file of this process (Linux), forms/win32 a file in the user's temporary folder.
+// FreeType and HarfBuzz each open a face by its path. How is the platform's: forms/linux makes a
+// memory file of this process, forms/win32 a file in the user's temporary folder.
 
 #include <optional>
 #include <span>

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <span>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "forms/x11/X11Connection.h"
@@ -28,6 +29,33 @@ void SkipToLatestMotion(::Display* display, XEvent& event, int& left) {
     XNextEvent(display, &event);
     --left;
   }
+}
+
+// A wait source's events as poll names them, and back.
+constexpr std::pair<unsigned short, short> kPollEvents[] = {
+    {WaitObject::kReadable, POLLIN}, {WaitObject::kWritable, POLLOUT},
+    {WaitObject::kUrgent, POLLPRI},  {WaitObject::kError, POLLERR},
+    {WaitObject::kHangUp, POLLHUP},  {WaitObject::kInvalid, POLLNVAL},
+};
+
+pollfd ToPoll(const WaitObject& object) {
+  pollfd fd{static_cast<int>(object.native), 0, 0};
+  for (const auto& [ours, poll_event] : kPollEvents) {
+    if ((object.watch & ours) != 0) {
+      fd.events = static_cast<short>(fd.events | poll_event);
+    }
+  }
+  return fd;
+}
+
+unsigned short FromPoll(short revents) {
+  unsigned short came = 0;
+  for (const auto& [ours, poll_event] : kPollEvents) {
+    if ((revents & poll_event) != 0) {
+      came = static_cast<unsigned short>(came | ours);
+    }
+  }
+  return came;
 }
 
 }  // namespace
@@ -102,7 +130,7 @@ void X11Display::Wait(std::optional<Millis> deadline) {
     timeout = 0;
   }
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
-  std::vector<pollfd> others;  // the wait source's: none, and nothing allocated, unless it is on
+  std::vector<WaitObject> others;  // the wait source's: none, nothing allocated, unless it is on
   if (wait_source_) {
     wait_source_->Prepare(others, timeout);
   }
@@ -112,12 +140,16 @@ void X11Display::Wait(std::optional<Millis> deadline) {
       ready = poll(&connection, 1, timeout);
     }
   } else {
-    others.insert(others.begin(), connection);
-    ready = poll(others.data(), others.size(), timeout);
+    std::vector<pollfd> fds{connection};
+    fds.reserve(others.size() + 1);
+    std::transform(others.begin(), others.end(), std::back_inserter(fds), ToPoll);
+    ready = poll(fds.data(), fds.size(), timeout);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      others[i].came = FromPoll(fds[i + 1].revents);
+    }
   }
   if (wait_source_) {
-    wait_source_->Dispatch(others.empty() ? std::span<const pollfd>()
-                                          : std::span<const pollfd>(others).subspan(1));
+    wait_source_->Dispatch(others);
   }
   if (queued || ready != 0) {
     DispatchQueued();

@@ -11,10 +11,13 @@
 #   forms/a11y/       the accessible tree: a11y, layout, controls, the core and gfx
 #   forms/x11/, forms/headless/, forms/win32/
 #                     a backend: its own folder, the core and gfx
+#   forms/linux/      the core's platform part (forms/win32 holds Windows'): the same
 #   screens/          screens, engine, layout, controls, the core and gfx
 #   app/              anything but tests/, tools/ and bench/
-# No X11 header reaches anything but a backend and app/; and screens spell no cairo or pango
-# include of their own (they draw through the canvas).
+# No X11 header reaches anything but a backend and app/; screens spell no cairo or pango
+# include of their own (they draw through the canvas); and no file of the core (engine/,
+# screens/, forms/ but its platform folders x11, win32 and linux) includes a header of an
+# operating system or asks which one it is compiled for.
 # Prints every include that points the wrong way, as FILE: RULE: INCLUDED FILE; exits 1 if any.
 #   check-includes.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
@@ -33,7 +36,7 @@ layer() {
     forms/controls/*) echo controls ;;
     forms/layout/*) echo layout ;;
     forms/a11y/*) echo a11y ;;
-    forms/x11/* | forms/headless/* | forms/win32/*)
+    forms/x11/* | forms/headless/* | forms/win32/* | forms/linux/*)
       local rest=${1#forms/}
       echo "backend:${rest%%/*}"
       ;;
@@ -179,8 +182,28 @@ if hits=$(cd "$src" && grep -rHnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*
   found=1
 fi
 
+# The platform is named in forms/x11, forms/win32 and forms/linux only: the rest compiles as it
+# is on every platform. Read as spelt, not as resolved: the standard library's own headers pull
+# in the system's everywhere, and a header kept for another platform never resolves here.
+platform_headers='(dlfcn|poll|unistd|fcntl|pthread|spawn|dirent|termios|pwd|grp|netdb|semaphore|sys/.*|arpa/.*|netinet/.*|X11/.*|xcb/.*|windows|windowsx|winuser|winbase|wingdi|winnt|winsock2|ws2tcpip|shellapi|shlobj|shellscalingapi|objbase|ole2|oleacc|uiautomation|commctrl|dwmapi|mmsystem|io|direct|process|tchar)\.h'
+platform_macros='_WIN32|_WIN64|WIN32|_WINDOWS|__MINGW32__|__MINGW64__|_MSC_VER|__CYGWIN__|__linux__|__linux|__gnu_linux__|linux|__unix__|__unix|unix|__APPLE__|__MACH__|__FreeBSD__|_POSIX_VERSION'
+core_files() {
+  find engine screens forms -type f \( -name '*.h' -o -name '*.cpp' \) -not -path 'forms/x11/*' \
+    -not -path 'forms/win32/*' -not -path 'forms/linux/*' -print0
+}
+if hits=$(cd "$src" && core_files | xargs -0 grep -HniE \
+  "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]$platform_headers[>\"]"); then
+  sed 's|^\([^:]*:[0-9]*\):.*#[[:space:]]*include[[:space:]]*|\1: the core includes no header of an operating system: |' <<<"$hits"
+  found=1
+fi
+if hits=$(cd "$src" && core_files | xargs -0 grep -HnE \
+  "^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif|elifdef|elifndef)\b.*\b($platform_macros)\b"); then
+  sed 's|^\([^:]*:[0-9]*\):[[:space:]]*|\1: the core asks no operating system: |' <<<"$hits"
+  found=1
+fi
+
 if [ "$found" -ne 0 ]; then
-  echo "includes must point down: app -> screens -> forms/layout -> forms/controls -> forms (the core) -> forms/gfx; engine alone; only app sees a backend or forms/a11y"
+  echo "includes must point down: app -> screens -> forms/layout -> forms/controls -> forms (the core) -> forms/gfx; engine alone; only app sees a backend or forms/a11y; only forms/x11, forms/win32 and forms/linux name a platform"
   exit 1
 fi
 echo "every include points down the layers (${#files[@]} files, as the compiler resolves them)"

@@ -731,10 +731,10 @@ TEST(Wait, WithAWaitSourceDeliversAnEventAlreadyRead) {
       close(pipe_ends[0]);
       close(pipe_ends[1]);
     }
-    void Prepare(std::vector<pollfd>& fds, int& /*timeout_ms*/) override {
-      fds.push_back({pipe_ends[0], POLLIN, 0});
+    void Prepare(std::vector<forms::WaitObject>& objects, int& /*timeout_ms*/) override {
+      objects.push_back({.native = pipe_ends[0], .watch = forms::WaitObject::kReadable});
     }
-    void Dispatch(std::span<const pollfd> /*fds*/) override {}
+    void Dispatch(std::span<const forms::WaitObject> /*objects*/) override {}
   } quiet;
   display->SetWaitSource(&quiet);
 
@@ -772,6 +772,59 @@ TEST(Wait, WithAWaitSourceDeliversAnEventAlreadyRead) {
   display->Wait(clock.Now() + 20);
   EXPECT_EQ(client.close_requests, 1);
   display->SetWaitSource(nullptr);
+}
+
+// A wait source is told what came on each of its objects, in the order it gave them, and
+// with its own deadline the wait ends even though nothing comes on the display.
+TEST(Wait, TellsAWaitSourceWhatCameOnEachOfItsObjects) {
+  Xvfb xvfb;
+  setenv("DISPLAY", xvfb.Name().c_str(), 1);
+  forms::SystemClock clock;
+  std::string error;
+  auto display = forms::X11Display::Open(clock, error);
+  ASSERT_NE(display, nullptr) << error;
+
+  struct Pipes final : forms::WaitSource {
+    int written[2] = {-1, -1};  // a byte waits to be read
+    int quiet[2] = {-1, -1};    // nothing ever comes
+    int closed = -1;            // no longer an open descriptor
+    std::vector<unsigned short> came;
+    Pipes() {
+      EXPECT_EQ(pipe(written), 0);
+      EXPECT_EQ(pipe(quiet), 0);
+      EXPECT_EQ(write(written[1], "x", 1), 1);
+      int ends[2] = {-1, -1};
+      EXPECT_EQ(pipe(ends), 0);
+      close(ends[0]);
+      close(ends[1]);
+      closed = ends[0];
+    }
+    ~Pipes() {
+      for (const int fd : {written[0], written[1], quiet[0], quiet[1]}) {
+        close(fd);
+      }
+    }
+    void Prepare(std::vector<forms::WaitObject>& objects, int& timeout_ms) override {
+      constexpr unsigned short kRead = forms::WaitObject::kReadable;
+      objects.push_back({.native = quiet[0], .watch = kRead});
+      objects.push_back({.native = written[0], .watch = kRead});
+      objects.push_back({.native = written[1], .watch = forms::WaitObject::kWritable});
+      objects.push_back({.native = closed, .watch = kRead});
+      timeout_ms = 0;
+    }
+    void Dispatch(std::span<const forms::WaitObject> objects) override {
+      came.clear();
+      for (const forms::WaitObject& object : objects) {
+        came.push_back(object.came);
+      }
+    }
+  } pipes;
+  display->SetWaitSource(&pipes);
+  display->Wait(std::nullopt);  // no deadline of the display's: the source's alone ends it
+  display->SetWaitSource(nullptr);
+  const std::vector<unsigned short> expected = {
+      0, forms::WaitObject::kReadable, forms::WaitObject::kWritable, forms::WaitObject::kInvalid};
+  EXPECT_EQ(pipes.came, expected);
 }
 
 }  // namespace
