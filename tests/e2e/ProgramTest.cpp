@@ -104,31 +104,6 @@ std::vector<std::uint32_t> BookCardinals() {
   return cardinals;
 }
 
-// Whether the WM_HINTS icon pixmap and mask of `window` show the book: its colour where the
-// mask is set, and the mask set where the book is at least half opaque.
-bool PixmapShowsTheBook(const XClient& x, const XWMHints& hints) {
-  const int width = Book().width;
-  const int height = Book().height;
-  XImage* colours =
-      XGetImage(x.Handle(), hints.icon_pixmap, 0, 0, width, height, AllPlanes, ZPixmap);
-  XImage* mask = XGetImage(x.Handle(), hints.icon_mask, 0, 0, width, height, 1, XYPixmap);
-  bool same = colours != nullptr && mask != nullptr;
-  for (int y = 0; same && y < height; ++y) {
-    for (int px = 0; same && px < width; ++px) {
-      const std::uint32_t argb = Book().argb[static_cast<std::size_t>(y * width + px)];
-      const bool opaque = (argb >> 24) >= 0x80;
-      same = (XGetPixel(mask, px, y) != 0) == opaque &&
-             (!opaque || (XGetPixel(colours, px, y) & 0xFFFFFF) == (argb & 0xFFFFFF));
-    }
-  }
-  for (XImage* image : {colours, mask}) {
-    if (image != nullptr) {
-      XDestroyImage(image);
-    }
-  }
-  return same;
-}
-
 // Whether `window` carries the book as its _NET_WM_ICON and, once its first frame is up, as
 // its WM_HINTS icon, for window managers that read only that.
 bool CarriesTheBook(const XClient& x, ::Window window) {
@@ -141,7 +116,7 @@ bool CarriesTheBook(const XClient& x, ::Window window) {
       },
       kPatience);
   return Low32(x.Longs(window, "_NET_WM_ICON")) == BookCardinals() && has_pixmap &&
-         PixmapShowsTheBook(x, *hints);
+         x.IconPixmapShows(*hints, Book());
 }
 
 TEST(Program, TitleScreenWindowForWindowManagers) {

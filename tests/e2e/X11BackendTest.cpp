@@ -82,30 +82,6 @@ std::vector<std::uint32_t> Low32(const std::vector<long>& values) {
   return {values.begin(), values.end()};
 }
 
-// Whether the WM_HINTS icon of `hints` shows the icon of `shape`: its colour where the mask is
-// set, and the mask set where the icon is at least half opaque.
-bool PixmapShows(const XClient& x, const XWMHints& hints, probe::IconShape shape) {
-  const int side = probe::kIconSide;
-  XImage* colours = XGetImage(x.Handle(), hints.icon_pixmap, 0, 0, side, side, AllPlanes, ZPixmap);
-  XImage* mask = XGetImage(x.Handle(), hints.icon_mask, 0, 0, side, side, 1, XYPixmap);
-  bool same = colours != nullptr && mask != nullptr;
-  const auto pixels = probe::IconPixels(shape);
-  for (int y = 0; same && y < side; ++y) {
-    for (int px = 0; same && px < side; ++px) {
-      const std::uint32_t argb = pixels[static_cast<std::size_t>(y * side + px)];
-      const bool opaque = (argb >> 24) >= 0x80;
-      same = (XGetPixel(mask, px, y) != 0) == opaque &&
-             (!opaque || (XGetPixel(colours, px, y) & 0xFFFFFF) == (argb & 0xFFFFFF));
-    }
-  }
-  for (XImage* image : {colours, mask}) {
-    if (image != nullptr) {
-      XDestroyImage(image);
-    }
-  }
-  return same;
-}
-
 std::vector<std::uint32_t> IconCardinals(probe::IconShape shape) {
   std::vector<std::uint32_t> expected = {probe::kIconSide, probe::kIconSide};
   for (const std::uint32_t pixel : probe::IconPixels(shape)) {
@@ -306,7 +282,8 @@ TEST_F(BareServer, NormalWindowCarriesTheApplicationIconInBothForms) {
   ASSERT_TRUE(XGetGeometry(X().Handle(), hints->icon_mask, &root, &x, &y, &width, &height, &border,
                            &depth));
   EXPECT_EQ(depth, 1U);
-  EXPECT_TRUE(PixmapShows(X(), *hints, probe::IconShape::Square));
+  const auto square = probe::IconPixels(probe::IconShape::Square);
+  EXPECT_TRUE(X().IconPixmapShows(*hints, {probe::kIconSide, probe::kIconSide, square}));
   const auto leader = X().WmHints(shared_session->Leader());
   ASSERT_TRUE(leader.has_value());
   EXPECT_EQ(leader->icon_pixmap, hints->icon_pixmap) << "one pixmap for the application";

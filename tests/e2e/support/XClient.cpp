@@ -376,6 +376,29 @@ std::array<int, 3> XClient::ChannelBits() const {
           std::popcount(visual->blue_mask)};
 }
 
+bool XClient::IconPixmapShows(const XWMHints& hints, const forms::IconPicture& icon) const {
+  const auto width = static_cast<unsigned>(icon.width);
+  const auto height = static_cast<unsigned>(icon.height);
+  XImage* colours = XGetImage(display_, hints.icon_pixmap, 0, 0, width, height, AllPlanes, ZPixmap);
+  XImage* mask = XGetImage(display_, hints.icon_mask, 0, 0, width, height, 1, XYPixmap);
+  bool same = colours != nullptr && mask != nullptr;
+  for (int y = 0; same && y < icon.height; ++y) {
+    for (int x = 0; same && x < icon.width; ++x) {
+      const std::uint32_t argb =
+          icon.argb[(static_cast<std::size_t>(y) * width) + static_cast<std::size_t>(x)];
+      const bool opaque = (argb >> 24) >= 0x80;
+      same = (XGetPixel(mask, x, y) != 0) == opaque &&
+             (!opaque || (XGetPixel(colours, x, y) & 0xFFFFFF) == (argb & 0xFFFFFF));
+    }
+  }
+  for (XImage* image : {colours, mask}) {
+    if (image != nullptr) {
+      XDestroyImage(image);
+    }
+  }
+  return same;
+}
+
 // ---- Events
 
 void XClient::WatchTopLevels() const {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "forms/gfx/Geometry.h"
+#include "forms/gfx/IconImage.h"
 #include "tests/e2e/support/Image.h"
 
 namespace e2e {
@@ -103,6 +104,9 @@ class XClient {
   // (Image::KeepTopBits with ChannelBits).
   Image Screenshot(forms::Rect area) const;
   std::array<int, 3> ChannelBits() const;  // red, green and blue bits of the screen's pixels
+  // Whether the WM_HINTS icon pixmap and mask of `hints` show `icon`: its colour where the
+  // mask is set, and the mask set where the icon is at least half opaque.
+  bool IconPixmapShows(const XWMHints& hints, const forms::IconPicture& icon) const;
 
   // ---- Input, as a user gives it (XTest), and requests as a window manager sends them.
   void MovePointer(int x, int y) const;  // root coordinates
