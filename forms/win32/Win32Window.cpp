@@ -11,8 +11,12 @@ DWORD StyleOf(const WindowSpec& params) {
   if (params.kind == WindowKind::Popup) {
     return WS_POPUP;
   }
-  // A fixed size: no sizing border, no minimise or maximise box.
-  return WS_OVERLAPPED | WS_CAPTION | (params.title_bar_buttons ? WS_SYSMENU : 0);
+  // A fixed size: no sizing border, no minimise or maximise box. Every screen is an owned popup
+  // with a caption, as dialog boxes are: Windows frames it as an overlapped window, and wine
+  // tells the X window manager that it is a dialog. A window manager gives the focus to a new
+  // dialog of the focused program; an owned normal window, which has no task-bar entry, it
+  // leaves without (openbox), so a screen shown from a key press would take no keys.
+  return WS_POPUP | WS_CAPTION | (params.title_bar_buttons ? WS_SYSMENU : 0);
 }
 
 DWORD ExtendedStyleOf(const WindowSpec& params) {
