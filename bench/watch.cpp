@@ -2,9 +2,10 @@
 //
 //   bench_watch hold
 //       keep one idle connection open until killed, so the server never resets between runs
-//   bench_watch first-frame --probe X,Y,W,H --min N [--timeout S] -- COMMAND [ARG...]
-//       start COMMAND, wait for its first top-level to map and for at least N coloured pixels
-//       in the probe area, print the milliseconds from exec to then, and kill COMMAND
+//   bench_watch first-frame --probe X,Y,W,H --min N [--size W,H] [--timeout S] -- COMMAND [ARG...]
+//       start COMMAND, wait for its first top-level to map (with --size, the first of that
+//       size: wine maps windows of its own first) and for at least N coloured pixels in the
+//       probe area, print the milliseconds from exec to then, and kill COMMAND
 //   bench_watch wait-frame --probe X,Y,W,H --min N [--timeout S]
 //       wait until some top-level shows such a frame; print its size
 //   bench_watch click --at W,H,X,Y [--timeout S]
@@ -104,6 +105,14 @@ forms::Rect ParseArea(const std::string& text) {
   return {n[0], n[1], n[2], n[3]};
 }
 
+forms::Size ParseSize(const std::string& text) {
+  const std::vector<int> n = Numbers(text);
+  if (n.size() != 2) {
+    throw UsageError("expected two numbers: " + text);
+  }
+  return {n[0], n[1]};
+}
+
 // ---- Screens, time and processes
 
 // A point on one screen: the screen is known by its client size, the point is in its client
@@ -174,8 +183,13 @@ int FirstFrame(const Arguments& arguments) {
     _exit(127);
   }
   const Deadline deadline = After(arguments, 30);
-  const auto any = [](const TopLevel&) { return true; };
-  const std::optional<TopLevel> shown = watcher.WaitForNewMapped(any, deadline);
+  const auto size = arguments.options.find("--size");
+  const std::optional<forms::Size> wanted =
+      size == arguments.options.end() ? std::nullopt : std::optional(ParseSize(size->second));
+  const auto match = [&wanted](const TopLevel& top_level) {
+    return !wanted || (top_level.width == wanted->width && top_level.height == wanted->height);
+  };
+  const std::optional<TopLevel> shown = watcher.WaitForNewMapped(match, deadline);
   const bool painted = shown && watcher.WaitUntilPainted(*shown, probe, min_coloured, deadline);
   const std::chrono::duration<double, std::milli> elapsed = Clock::now() - started;
   Stop(child);
