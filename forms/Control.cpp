@@ -225,7 +225,7 @@ void Control::SetParentFont(bool on) {
 }
 
 void Control::SetFontInternal(const Font& old) {
-  Invalidate();
+  Repaint();
   if (Loading() || old.SameShape(GetFont())) {
     return;
   }
@@ -256,7 +256,7 @@ void Control::SetConstantText(std::string_view text) {
 
 void Control::ChangeText(StoredText text) {
   text_ = std::move(text);
-  Invalidate();
+  Repaint();
   if (!Loading()) {
     TextChanged();
   }
@@ -350,6 +350,15 @@ void Control::Invalidate() {
     return;
   }
   Invalidate({0, 0, Width(), Height()});
+}
+
+void Control::Repaint() {
+  Form* form = GetForm();
+  if (form && form->Visible() && Showing() && KeptImage() != nullptr) {
+    form->ControlRepaints(*this);
+  } else {
+    Invalidate();
+  }
 }
 
 void Control::Invalidate(const Rect& local) {

@@ -14,6 +14,8 @@
 // have (a hint, a click handler, a cursor, a font of the program's own) lives in a side record
 // made when first set.
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -126,12 +128,19 @@ class Control : public Component {
   // ---- Painting (used by the form)
   void Invalidate();                   // all of this control
   void Invalidate(const Rect& local);  // part of it, in its own coordinates
+  // All of this control, whose look changed where it is (text, font): one that keeps an image
+  // of its pixels may have the new image presented as such (Form::ControlRepaints).
+  void Repaint();
   // Paints this control alone (not its children) in its own coordinates; the canvas is
   // already clipped to its visible part.
   virtual void Paint(Canvas& canvas) const = 0;
   // True for kinds whose Paint sets every pixel of their bounds, whatever lies below: what
   // such a control covers need not be painted first.
   virtual bool Opaque() const { return false; }
+  // What the control's Paint shows over its whole box, as an image that never changes once
+  // made (KeptPixels in Display.h), in the device pixels of its box; none when it keeps none
+  // or paints something else over it now.
+  virtual cairo_surface_t* KeptImage() const { return nullptr; }
   // The root of a form's tree knows its form; every other control asks its root.
   virtual Form* RootOf() const { return nullptr; }
   // Lets go of what this control and its descendants keep only to repaint faster (laid-out

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/Control.h"
 #include "forms/gfx/DeviceScale.h"
 
 namespace forms {
@@ -47,14 +48,46 @@ void Damage::Add(const Rect& rect) {
   }
 }
 
+// Presented in their own order (moves, then kept pixels), they must not meet.
+bool Damage::Reaches(const Rect& changed, const Control* control) const {
+  const bool moves = std::any_of(moved_.begin(), moved_.end(), [&](const MovedPixels& move) {
+    return !move.to.Union(move.to.Translated(-move.by.x, -move.by.y)).Intersect(changed).Empty();
+  });
+  return moves || std::any_of(kept_.begin(), kept_.end(), [&](const Kept& kept) {
+           return kept.control != control && !kept.to.Intersect(changed).Empty();
+         });
+}
+
 bool Damage::CanMove(const Rect& from, const Rect& to, Point by) const {
   if (!takes_moves_ || from.Translated(by.x, by.y).Intersect(to).Empty() || Touches(fresh_, from)) {
     return false;
   }
-  const Rect changed = from.Union(to);
-  return std::none_of(moved_.begin(), moved_.end(), [&](const MovedPixels& move) {
-    return !move.to.Union(move.to.Translated(-move.by.x, -move.by.y)).Intersect(changed).Empty();
+  return !Reaches(from.Union(to));
+}
+
+bool Damage::CanKeep(const Rect& from, const Rect& to, const Control& control) const {
+  return takes_moves_ && !to.Empty() && !Reaches(from.Union(to), &control);
+}
+
+bool Damage::Keeps(const Control& control, const Rect& to) const {
+  return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& kept) {
+    return kept.control == &control && kept.to == to;
   });
+}
+
+void Damage::AddKept(const Rect& from, const Rect& to, const Rect& box, const Control& control) {
+  Merge(damage_, from);
+  Merge(damage_, to);
+  const auto same = std::find_if(kept_.begin(), kept_.end(),
+                                 [&](const Kept& kept) { return kept.control == &control; });
+  if (same != kept_.end()) {
+    *same = {to, box, &control};
+  } else {
+    kept_.push_back({to, box, &control});
+  }
+  for (const Rect& part : Subtract(from, to)) {
+    Merge(fresh_, part);
+  }
 }
 
 void Damage::AddMove(const Rect& from, const Rect& to, Point by) {
@@ -71,8 +104,8 @@ void Damage::AddMove(const Rect& from, const Rect& to, Point by) {
 
 void Damage::Present(NativeWindow& window, double scale) const {
   const std::span<const Rect> fresh = takes_moves_ ? fresh_ : damage_;
-  if (scale == 1) {  // layout pixels are device pixels
-    window.Present({damage_, moved_, fresh});
+  if (scale == 1 && kept_.empty()) {  // layout pixels are device pixels
+    window.Present({damage_, moved_, {}, fresh});
     return;
   }
   std::vector<MovedPixels> moved;
@@ -80,7 +113,26 @@ void Damage::Present(NativeWindow& window, double scale) const {
   for (const MovedPixels& move : moved_) {
     moved.push_back({ToDevice(move.to, scale), ToDevice(move.by, scale)});
   }
-  window.Present({DeviceRects(damage_, scale), moved, DeviceRects(fresh, scale)});
+  std::vector<Rect> device_fresh = DeviceRects(fresh, scale);
+  std::vector<KeptPixels> kept;
+  kept.reserve(kept_.size());
+  for (const Kept& entry : kept_) {
+    // Fresh pixels come last: an image they cover wholly need not even be sent.
+    if (std::any_of(fresh_.begin(), fresh_.end(),
+                    [&](const Rect& area) { return area.Intersect(entry.to) == entry.to; })) {
+      continue;
+    }
+    const Rect box = ToDevice(entry.box, scale);
+    const Rect to = ToDevice(entry.to, scale);
+    cairo_surface_t* image = entry.control->KeptImage();
+    if (image != nullptr && cairo_image_surface_get_width(image) == box.width &&
+        cairo_image_surface_get_height(image) == box.height) {
+      kept.push_back({to, image, {box.x, box.y}});
+    } else {
+      device_fresh.push_back(to);
+    }
+  }
+  window.Present({DeviceRects(damage_, scale), moved, kept, device_fresh});
 }
 
 void Damage::Presented() {
@@ -88,6 +140,7 @@ void Damage::Presented() {
   last_presented_.swap(damage_);
   damage_.clear();
   moved_.clear();
+  kept_.clear();
   fresh_.clear();
 }
 

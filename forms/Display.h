@@ -35,15 +35,28 @@ struct MovedPixels {
   friend bool operator==(const MovedPixels&, const MovedPixels&) = default;
 };
 
+// Pixels a window shows that are a part of a kept image: an RGB24 image surface whose pixels
+// never change once it is made (an opaque label's rendered text, kept while its form shows).
+// `to` shows `image` placed with its top-left at `origin`. The same image comes again while it
+// lives, so a presenter can send it once and copy from it after.
+struct KeptPixels {
+  Rect to;
+  cairo_surface_t* image;
+  Point origin;
+  friend bool operator==(const KeptPixels&, const KeptPixels&) = default;
+};
+
 // What changed in a window's surface since it was last presented, in device pixels, told two
 // ways. `damage` is every rectangle whose pixels changed. The same pixels are also `moved`
 // (pixels the window already has, each move from the pixels as last presented, no two moves
-// touching) and `fresh` (the rest, after the moves), so a presenter that must send every pixel
-// over a link can copy what the window already holds and send only what is new. A window that
-// does not take moves (NativeWindow::TakesMoves) is given none, and all of `damage` as fresh.
+// touching), `kept` (pixels of kept images, after the moves) and `fresh` (the rest, after
+// those), so a presenter that must send every pixel over a link can copy what the window or
+// the server already holds and send only what is new. A window that does not take moves
+// (NativeWindow::TakesMoves) is given none and no kept pixels, and all of `damage` as fresh.
 struct Presentation {
   std::span<const Rect> damage;
   std::span<const MovedPixels> moved;
+  std::span<const KeptPixels> kept;
   std::span<const Rect> fresh;
 };
 
@@ -94,9 +107,10 @@ class NativeWindow {
   // changed.
   virtual cairo_surface_t* Surface() = 0;
   virtual void Present(const Presentation& changes) = 0;
-  // Whether Present reads the moves and fresh pixels: a window whose pixels are kept where
-  // they are shown (a server's pixmap) copies the moved ones there. One that puts its damage
-  // whole each time reads only `damage`, and is given no moves, every changed pixel as fresh.
+  // Whether Present reads the moves, kept and fresh pixels: a window whose pixels are kept
+  // where they are shown (a server's pixmap) copies the moved and kept ones there. One that
+  // puts its damage whole each time reads only `damage`, and is given no moves and no kept
+  // pixels, every changed pixel as fresh.
   virtual bool TakesMoves() const { return false; }
 
   virtual void Show() = 0;      // map it (de-iconify if needed), raise it and give it the focus

@@ -327,12 +327,35 @@ void Form::ControlMoved(const Control& control, const Rect& before, const Rect& 
   const Point origin = ClientOrigin();
   const Rect from = before.Translated(origin.x, origin.y);
   const Rect to = after.Translated(origin.x, origin.y);
-  // A window that puts its damage whole gains nothing from a move: it is not worked out.
-  if (damage_->CanMove(from, to, by) && PixelsOnlyShift(control, from.Union(to), by)) {
+  // A window that puts its damage whole gains nothing from a move: it is not worked out. A
+  // control with an image of its pixels is copied from that, the rows it brings into view
+  // too, so a caption that scrolls through its box is sent once.
+  const Rect changed = from.Union(to);
+  if (damage_->CanKeep(from, to, control) && control.KeptImage() != nullptr &&
+      PixelsOnlyShift(control, changed, by)) {
+    damage_->AddKept(from, to, control.BoundsInClient().Translated(origin.x, origin.y), control);
+  } else if (damage_->CanMove(from, to, by) && PixelsOnlyShift(control, changed, by)) {
     damage_->AddMove(from, to, by);
   } else {
     damage_->Add(from);
     damage_->Add(to);
+  }
+}
+
+void Form::ControlRepaints(const Control& control) {
+  if (!native_) {
+    return;
+  }
+  const Point origin = ClientOrigin();
+  const Rect visible = control.VisibleInClient();
+  const Rect at = visible.Translated(origin.x, origin.y);
+  if (damage_->Keeps(control, at)) {
+    return;  // moved there this turn: its new image is the one presented
+  }
+  if (damage_->CanKeep(at, at, control) && !paint_walk::PaintedOver(control, visible)) {
+    damage_->AddKept(at, at, control.BoundsInClient().Translated(origin.x, origin.y), control);
+  } else {
+    AddDamage(at.Intersect({origin.x, origin.y, client_size_.width, client_size_.height}));
   }
 }
 

@@ -130,8 +130,13 @@ class Form : public Owner {
   // Records that opaque `control` moved by `by` without other change: what showed of it at
   // `before` now shows at `after` (client coordinates, each clipped by its ancestors). Where
   // nothing else changed there and the window takes moves, it is told to move those pixels,
-  // not to take them again.
+  // not to take them again, or, where the control keeps an image of them, to copy that.
   void ControlMoved(const Control& control, const Rect& before, const Rect& after, Point by);
+
+  // Records that `control`, which keeps an image of its pixels, shows new ones where it is:
+  // where the window takes moves and nothing paints over it, it is told to copy the new
+  // image, which it can keep, rather than to take those pixels as fresh ones.
+  void ControlRepaints(const Control& control);
 
   // After the layout:
   void RunCreateHandler();

@@ -106,6 +106,15 @@ void Label::Paint(Canvas& canvas) const {
   PaintFocusCue(canvas);
 }
 
+// The pixels kept at the last paint: a new text, font or colour makes new ones, never changes
+// these, so a presenter may keep a copy of them for as long as they live.
+cairo_surface_t* Label::KeptImage() const {
+  if (transparent_ || !cache_ || ShowsFocusCue(*this)) {
+    return nullptr;
+  }
+  return cache_->pixels.get();
+}
+
 // Over the kept pixels, never into them.
 void Label::PaintFocusCue(Canvas& canvas) const {
   if (ShowsFocusCue(*this)) {

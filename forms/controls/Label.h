@@ -37,6 +37,7 @@ class Label : public Control {
 
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return !transparent_; }
+  cairo_surface_t* KeptImage() const override;
 
   // A layout node's label fields (Layout.h).
   template <class N>

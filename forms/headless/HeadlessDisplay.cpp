@@ -64,6 +64,10 @@ cairo_surface_t* WholeCopy(cairo_surface_t* source) {
 void HeadlessWindow::Present(const Presentation& changes) {
   last_presented_.assign(changes.damage.begin(), changes.damage.end());
   last_moved_.assign(changes.moved.begin(), changes.moved.end());
+  last_kept_.clear();
+  for (const KeptPixels& kept : changes.kept) {
+    last_kept_.push_back(kept.to);
+  }
   last_fresh_.assign(changes.fresh.begin(), changes.fresh.end());
   ++present_count_;
   if (shown_ == nullptr) {
@@ -75,6 +79,9 @@ void HeadlessWindow::Present(const Presentation& changes) {
     cairo_surface_t* before = WholeCopy(shown_);
     CopyArea(before, move.by, shown_, move.to);
     cairo_surface_destroy(before);
+  }
+  for (const KeptPixels& kept : changes.kept) {
+    CopyArea(kept.image, kept.origin, shown_, kept.to);
   }
   for (const Rect& area : changes.fresh) {
     CopyArea(surface_, {}, shown_, area);

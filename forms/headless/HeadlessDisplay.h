@@ -50,14 +50,15 @@ class HeadlessWindow final : public NativeWindow {
   bool Mapped() const { return mapped_; }
   Cursor GetCursor() const { return cursor_; }
   std::span<const Rect> LastPresented() const { return last_presented_; }
-  // The same presentation as moves and fresh pixels.
+  // The same presentation as moves, areas of kept images and fresh pixels.
   std::span<const MovedPixels> LastMoved() const { return last_moved_; }
+  std::span<const Rect> LastKept() const { return last_kept_; }
   std::span<const Rect> LastFresh() const { return last_fresh_; }
   int PresentCount() const { return present_count_; }
   Color PixelAt(Point surface) const;  // device pixels; black outside the surface
   bool SavePng(const std::string& path) const;
-  // With HeadlessDisplay::SetKeepShown: what a window that is only sent the moves and the
-  // fresh pixels of each presentation shows (all of the surface when it was first shown);
+  // With HeadlessDisplay::SetKeepShown: what a window that is only sent the moves, the kept
+  // and the fresh pixels of each presentation shows (all of the surface when it was first shown);
   // none otherwise, or before the first showing.
   cairo_surface_t* Shown() const { return shown_; }
   bool ShowsSurface() const;  // the shown copy has the surface's pixels, every one
@@ -73,6 +74,7 @@ class HeadlessWindow final : public NativeWindow {
   Cursor cursor_ = Cursor::Arrow;
   std::vector<Rect> last_presented_;
   std::vector<MovedPixels> last_moved_;
+  std::vector<Rect> last_kept_;
   std::vector<Rect> last_fresh_;
   int present_count_ = 0;
 };

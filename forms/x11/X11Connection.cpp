@@ -227,6 +227,7 @@ X11Desktop& X11Connection::Desktop() const {
 
 X11Connection::~X11Connection() {
   startup_.reset();           // completes the sequence while the connection is open
+  kept_images_.reset();       // their pixmaps too
   application_icon_.reset();  // its pixmaps too
   for (const ::Cursor cursor : cursors_) {
     if (cursor != 0) {

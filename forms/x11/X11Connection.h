@@ -21,6 +21,7 @@
 #include "forms/x11/X11Atoms.h"
 #include "forms/x11/X11Desktop.h"
 #include "forms/x11/X11Icon.h"
+#include "forms/x11/X11KeptImages.h"
 #include "forms/x11/X11StartupSequence.h"
 
 namespace forms {
@@ -65,6 +66,9 @@ class X11Connection {
   // Writes the application's title and icon on the leader where they differ from what it
   // carries; the first call writes them all, with the leader's WM_HINTS.
   void PublishApplication();
+
+  // The kept images on the server, for windows without shared memory (X11Backing).
+  X11KeptImages& KeptImages() { return *kept_images_; }
 
   // The start-up feedback the program was launched with, if any.
   X11StartupSequence* Startup() const { return startup_.get(); }
@@ -140,6 +144,7 @@ class X11Connection {
   std::unique_ptr<X11StartupSequence> startup_;
   Time user_time_ = CurrentTime;
   std::unordered_map<::Window, X11Window*> windows_;
+  std::unique_ptr<X11KeptImages> kept_images_ = std::make_unique<X11KeptImages>(*this);
 };
 
 }  // namespace forms

@@ -26,12 +26,12 @@ bool ServerAttached(int segment_id) {
 
 }  // namespace
 
-X11Image::X11Image(const X11Connection& connection, Size size)
+X11Image::X11Image(const X11Connection& connection, Size size, Sharing sharing)
     : display_(connection.Handle()),
       visual_(connection.TrueColorVisual()),
       depth_(connection.Depth()),
       format_(*visual_, connection.BitsPerPixel()) {
-  if (!connection.ShmOffered() || !AttachShared(size)) {
+  if (sharing == Sharing::Never || !connection.ShmOffered() || !AttachShared(size)) {
     CreateUnshared(size);
   }
 }

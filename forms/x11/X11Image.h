@@ -22,7 +22,10 @@ class X11Connection;
 
 class X11Image {
  public:
-  X11Image(const X11Connection& connection, Size size);
+  // Whether the pixels may live in memory shared with the server: never for an image that is
+  // sent once (the attach would cost a round trip).
+  enum class Sharing { WhereOffered, Never };
+  X11Image(const X11Connection& connection, Size size, Sharing sharing = Sharing::WhereOffered);
   ~X11Image();
   X11Image(const X11Image&) = delete;
   X11Image& operator=(const X11Image&) = delete;

@@ -129,7 +129,8 @@ X11Window::X11Window(X11Connection& connection, const WindowSpec& params, Window
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XSetGraphicsExposures(display_, gc_, False);
   if (!image_.Shared()) {
-    backing_ = std::make_unique<X11Backing>(display_, window_, connection.Depth(), image_, size_);
+    backing_ = std::make_unique<X11Backing>(display_, window_, connection.Depth(), image_, size_,
+                                            connection.KeptImages());
   }
   connection_.Register(window_, *this);
   connection_.PublishApplication();

@@ -40,9 +40,12 @@ using std::chrono::seconds;
 
 constexpr auto kPatience = seconds(10);
 constexpr milliseconds kFadeIn{2500};
-// Idle screens may carry at most this much a second; two seconds are measured.
-constexpr long kIdleBytesPerSecond = 20000;
+// Idle screens may carry at most this much a second (the scrolling captions are copied on the
+// server from images sent once: about 70 bytes a tick); two seconds are measured.
+constexpr long kIdleBytesPerSecond = 1000;
 constexpr auto kIdlePeriod = seconds(2);
+// An Expose is answered from the server's copy of the window: no pixel travels again.
+constexpr long kExposeBytes = 40000;
 constexpr forms::Size kTitleScreen = screens::WindowSize<TForm1>();
 
 std::string OutputPath(const std::string& name) {
@@ -192,7 +195,7 @@ TEST_F(OverALink, TitleScreenIdlesOnLittleAndShowsItsHeadlessRenderAfterAnExpose
   XDestroyWindow(display, cover);
   XSync(display, False);
   EXPECT_TRUE(PollUntil(shows_a_render, kPatience, milliseconds(20)));
-  EXPECT_LE(Bytes() - before, kIdleBytesPerSecond * kIdlePeriod.count());
+  EXPECT_LE(Bytes() - before, kExposeBytes);
   Shot(title_).WritePng(OutputPath("link_title_exposed"));
 }
 

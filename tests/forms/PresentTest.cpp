@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "forms/gfx/DeviceScale.h"
 #include "tests/forms/Harness.h"
 
 namespace {
@@ -53,8 +54,9 @@ inline constexpr forms::Node<Scroller> Scroller::kLayout[] = {
 
 // Each change runs in one loop turn, after a first step to `start` (so that the caption keeps
 // its pixels and the window has been sent some) and with the panel over the box shown or not,
-// at each density; `moves` says whether the caption's pixels may be moved rather than sent (at
-// 1.25 only where the step is a whole number of device pixels).
+// at each density; `moves` says whether the caption's pixels may be copied (moved, or from
+// the image it keeps of them) rather than sent (at 1.25 only where the step is a whole number
+// of device pixels).
 struct Change {
   const char* what;
   int start;
@@ -77,7 +79,7 @@ TEST(Present, WhatAWindowIsSentBuildsTheSurfacesPixels) {
          f.caption->SetText("Other words");
          f.caption->SetTop(40);
        },
-       false},
+       true},
       {"a step, then new text", 45,
        [](Scroller& f) {
          f.caption->SetTop(40);
@@ -129,8 +131,13 @@ TEST(Present, WhatAWindowIsSentBuildsTheSurfacesPixels) {
       auto* window = dynamic_cast<forms::HeadlessWindow*>(form->Window());
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->ShowsSurface());
-      EXPECT_EQ(!window->LastMoved().empty(),
-                change.moves && (scale != 1.25 || change.moves_at_1_25));
+      const forms::Rect caption =
+          forms::ToDevice(form->caption->VisibleInClient(), scale);
+      const bool copied = !window->LastMoved().empty() ||
+                          std::ranges::any_of(window->LastKept(), [&](const forms::Rect& area) {
+                            return !area.Intersect(caption).Empty();
+                          });
+      EXPECT_EQ(copied, change.moves && (scale != 1.25 || change.moves_at_1_25));
     }
   }
 }

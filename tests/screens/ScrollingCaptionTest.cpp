@@ -96,10 +96,11 @@ TEST_F(CaptionCycles, ResultCaptionMovesWhileHiddenThenCyclesAfterItsRestart) {
   EXPECT_EQ(Form3->Label2->Text(), "");
 }
 
-// Each tick of either caption reaches its window as a move of the caption's pixels and at most
-// one strip of five rows (the one it uncovers or the one that enters the box), whatever the
-// caption shows; a window sent only that shows exactly the surface's pixels.
-TEST_F(CaptionCycles, EachTickIsSentAsAMoveAndOneStrip) {
+// Each tick of either caption reaches its window as a copy of the image the caption keeps of
+// its pixels, the rows that enter the box included, and at most one strip of five rows (the
+// one it uncovers), whatever the caption shows: no pixel of the caption itself is sent again.
+// A window sent only that shows exactly the surface's pixels.
+TEST_F(CaptionCycles, EachTickIsSentAsACopyOfTheCaptionsImageAndOneStrip) {
   display_.SetKeepShown(true);
   int ticks = 0;
   const auto check_ticks = [&](forms::Form& form, const forms::Control& caption, int count) {
@@ -110,9 +111,16 @@ TEST_F(CaptionCycles, EachTickIsSentAsAMoveAndOneStrip) {
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->ShowsSurface()) << "caption at " << caption.Top();
         long fresh = 0;
+        const forms::Rect shown = caption.VisibleInClient().Translated(0, form.ClientOrigin().y);
         for (const forms::Rect& r : window->LastFresh()) {
           fresh += long{r.width} * r.height;
+          EXPECT_TRUE(r.Intersect(shown).Empty()) << "caption at " << caption.Top();
         }
+        long kept = 0;
+        for (const forms::Rect& r : window->LastKept()) {
+          kept += long{r.width} * r.height;
+        }
+        EXPECT_EQ(kept, long{shown.width} * shown.height) << "caption at " << caption.Top();
         EXPECT_LE(fresh, long{caption.Width()} * ScrollingCaption::kStep)
             << "caption at " << caption.Top();
         ++ticks;

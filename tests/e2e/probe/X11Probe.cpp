@@ -180,7 +180,7 @@ class Probe {
     ++bar_step_;
     PaintBar();
     const Rect damage[] = {probe::kMovingStrip};
-    main_->Native().Present({damage, {}, damage});
+    main_->Native().Present({damage, {}, {}, damage});
     ReadCommands();
   }
 
