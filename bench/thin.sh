@@ -5,7 +5,8 @@
 # slow them down to a link's rate and latency. Prints one Markdown table:
 #
 #   - idle traffic, both ways, of the title screen and of the instructions screen showing a
-#     result (after one attempt), over an unshaped link;
+#     result (after one attempt), over an unshaped link, and the bytes of that attempt, from
+#     its "Начать !" to a second after its result;
 #   - over a shaped link (THIN_RATE bytes/s each way, THIN_DELAY ms each way), the time from
 #     each click of an attempt to the moment its next screen is on the server as it stays:
 #     the screen is watched on the server directly until it has looked the same for
@@ -133,9 +134,13 @@ MeasureIdle() {
   sleep 3  # the fade-in is over
   idle_title=$(IdleRate)
   DISPLAY=$server "$watch" click --at "$TITLE_START" >/dev/null
+  sleep 1  # the instructions screen is up
+  local before
+  before=$(Bytes)
   DISPLAY=$server "$watch" attempts --pid "$quiz_pid" --start "$INSTRUCTIONS_START" \
     --ok "$QUESTION_OK" --counts 1 >/dev/null || echo "thin: the attempt did not run through" >&2
   sleep 1
+  attempt_bytes=$(($(Bytes) - before))
   idle_result=$(IdleRate)
   StopSession
 }
@@ -163,7 +168,7 @@ isolate=(unshare --map-root-user --ipc)
   { echo "thin: no IPC namespace here; TCP alone keeps shared memory out" >&2; isolate=(env); }
 Build
 ReadScreens
-idle_title="—" idle_result="—" click_times=()
+idle_title="—" idle_result="—" attempt_bytes="—" click_times=()
 if [[ " $measures " == *" idle "* ]]; then
   echo "thin: idle traffic over ${idle_seconds} s per screen" >&2
   MeasureIdle
@@ -175,8 +180,9 @@ fi
 
 echo "| measure | figure | goal |"
 echo "| --- | --- | --- |"
-echo "| idle traffic, title screen (KB/s, both ways) | $idle_title | ≤ 20 |"
-echo "| idle traffic, instructions screen with a result (KB/s) | $idle_result | ≤ 20 |"
+echo "| idle traffic, title screen (KB/s, both ways) | $idle_title | ≤ 1 |"
+echo "| idle traffic, instructions screen with a result (KB/s) | $idle_result | ≤ 1 |"
+echo "| one attempt, \"Начать !\" to a second after the result (bytes, both ways) | $attempt_bytes | ≤ 300,000 |"
 names=("start link → instructions" "\"Начать !\" → question 1")
 for i in $(seq 2 10); do names+=("\"ОК\" → question $i"); done
 names+=("last \"ОК\" → result")

@@ -70,9 +70,8 @@ bool Damage::CanKeep(const Rect& from, const Rect& to, const Control& control) c
 }
 
 bool Damage::Keeps(const Control& control, const Rect& to) const {
-  return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& kept) {
-    return kept.control == &control && kept.to == to;
-  });
+  return std::any_of(kept_.begin(), kept_.end(),
+                     [&](const Kept& kept) { return kept.control == &control && kept.to == to; });
 }
 
 void Damage::AddKept(const Rect& from, const Rect& to, const Rect& box, const Control& control) {

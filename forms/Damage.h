@@ -56,7 +56,7 @@ class Damage {
   struct Kept {
     Rect to;
     Rect box;
-    const Control* control;
+    const Control* control = nullptr;
   };
   // Whether a move or kept pixels of this turn (other than `control`'s) reach `changed`.
   bool Reaches(const Rect& changed, const Control* control = nullptr) const;

@@ -41,7 +41,7 @@ struct MovedPixels {
 // lives, so a presenter can send it once and copy from it after.
 struct KeptPixels {
   Rect to;
-  cairo_surface_t* image;
+  cairo_surface_t* image = nullptr;
   Point origin;
   friend bool operator==(const KeptPixels&, const KeptPixels&) = default;
 };

@@ -16,7 +16,7 @@ class X11Image;
 
 // The foreground a GC was last given here, so that a fill of the same colour sets none.
 struct X11Foreground {
-  GC gc;
+  GC gc = nullptr;
   std::optional<std::uint32_t> colour;  // 0xRRGGBB
 };
 

@@ -131,8 +131,7 @@ TEST(Present, WhatAWindowIsSentBuildsTheSurfacesPixels) {
       auto* window = dynamic_cast<forms::HeadlessWindow*>(form->Window());
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->ShowsSurface());
-      const forms::Rect caption =
-          forms::ToDevice(form->caption->VisibleInClient(), scale);
+      const forms::Rect caption = forms::ToDevice(form->caption->VisibleInClient(), scale);
       const bool copied = !window->LastMoved().empty() ||
                           std::ranges::any_of(window->LastKept(), [&](const forms::Rect& area) {
                             return !area.Intersect(caption).Empty();
