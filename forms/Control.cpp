@@ -78,9 +78,35 @@ Control::PackedRect Control::Pack(const Rect& bounds) {
   return {fit(bounds.x), fit(bounds.y), fit(bounds.width), fit(bounds.height)};
 }
 
+// ---- Auto-size
+
+void Control::SetAutoSize(bool on) {
+  if (on == auto_size_) {
+    return;
+  }
+  GrowNow();
+  auto_size_ = on;
+  if (on && Loading()) {
+    grow_pending_ = true;
+  } else {
+    Refit();
+  }
+}
+
 void Control::ApplyGrow() const {
   grow_pending_ = false;
-  bounds_ = Pack(GrownBounds({bounds_.x, bounds_.y, bounds_.width, bounds_.height}));
+  const Size fitted = FittedSize(bounds_.width);
+  bounds_ = Pack({bounds_.x, bounds_.y, std::max<int>(bounds_.width, fitted.width),
+                  std::max<int>(bounds_.height, fitted.height)});
+}
+
+void Control::Refit() {
+  if (!auto_size_ || Loading()) {
+    return;
+  }
+  grow_pending_ = false;  // the size is taken from the content anew
+  const Size fitted = FittedSize(bounds_.width);
+  SetBounds({bounds_.x, bounds_.y, fitted.width, fitted.height});
 }
 
 void Control::SetBounds(const Rect& bounds) {
@@ -229,14 +255,14 @@ void Control::SetFontInternal(const Font& old) {
   if (Loading() || old.SameShape(GetFont())) {
     return;
   }
-  FontShapeChanged();
+  Refit();
   NotifyInheritedFontShape();
 }
 
 void Control::NotifyInheritedFontShape() {
   for (const auto& child : Children()) {
     if (child->parent_font_) {
-      child->FontShapeChanged();
+      child->Refit();
       child->NotifyInheritedFontShape();
     }
   }
@@ -257,9 +283,7 @@ void Control::SetConstantText(std::string_view text) {
 void Control::ChangeText(StoredText text) {
   text_ = std::move(text);
   Repaint();
-  if (!Loading()) {
-    TextChanged();
-  }
+  Refit();
 }
 
 bool Control::Loading() const {

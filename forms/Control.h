@@ -68,6 +68,18 @@ class Control : public Component {
   int Height() const { return Bounds().height; }
   void SetLeft(int left) { SetBounds({left, Top(), Width(), Height()}); }
   void SetTop(int top) { SetBounds({Left(), top, Width(), Height()}); }
+  // Auto-size, for kinds whose size follows their content (FittedSize): a layout gives sizes
+  // as they were measured where the screens were designed, so at creation a control keeps the
+  // bounds of its layout (its hit area and what it covers depend on them), grown only where its
+  // content needs more room with this system's fonts, left and top kept. Measuring texts is
+  // the dearest step of building a screen, and a screen that is still hidden need not pay for
+  // it: the grow is measured when the bounds are first looked at (painting, hit tests,
+  // geometry, damage), and gives the bounds an immediate grow would. After creation an
+  // auto-size control takes the size of its content whenever that changes: its text, the
+  // shape of its font (not the colour), what else its kind fits (ChangeFitted), or auto-size
+  // being turned on.
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool on);
   Rect BoundsInClient() const;   // relative to the form's client area
   Rect VisibleInClient() const;  // BoundsInClient clipped to every ancestor; empty when hidden
 
@@ -164,24 +176,20 @@ class Control : public Component {
     Invalidate();
     return true;
   }
-  // Growing to the text, for auto-size kinds: GrownBounds gives the bounds the control takes
-  // from the bounds it has (its layout's), and GrowLater has them applied the first time
-  // anyone looks at its bounds (painting, hit tests, geometry, damage). Measuring texts is
-  // the dearest step of building a screen, and a screen that is still hidden need not pay
-  // for it: whenever the bounds are looked at, they are those an immediate grow would give.
-  // A kind calls GrowNow before changing what GrownBounds depends on, and CancelGrow when a
-  // change sets the size from the text anew.
-  void GrowLater() { grow_pending_ = true; }
-  void GrowNow() const {
-    if (grow_pending_) {
-      ApplyGrow();
+  // The size an auto-size kind needs for its content at `width` (a kind that wraps its text
+  // keeps the width). Only kinds that can auto-size override it.
+  virtual Size FittedSize(int width) const { return {width, Height()}; }
+  // Sets a property that FittedSize depends on: a grow still to be measured is measured with
+  // the old value first, and an auto-size control takes its new size after.
+  template <class V>
+  bool ChangeFitted(V& property, const V& value) {
+    GrowNow();
+    if (!Change(property, value)) {
+      return false;
     }
+    Refit();
+    return true;
   }
-  void CancelGrow() { grow_pending_ = false; }
-  virtual Rect GrownBounds(const Rect& bounds) const { return bounds; }
-  // Hooks for kinds that react to a change of text or of the shape of their font.
-  virtual void TextChanged() {}
-  virtual void FontShapeChanged() {}
   virtual void DropOwnPaintCache() {}
 
  private:
@@ -197,13 +205,21 @@ class Control : public Component {
   void ChangeFont(const Font* font);      // font_ := font, ParentFont off
   void SetFontInternal(const Font& old);  // after a change of the font in use
   void NotifyInheritedFontShape();        // descendants that take this font re-fit
+  void GrowNow() const {
+    if (grow_pending_) {
+      ApplyGrow();
+    }
+  }
   void ApplyGrow() const;
+  void Refit();
 
   // In the padding after Component's last field, one byte of flags among them.
   bool visible_ = true;
   bool parent_font_ : 1 = false;
   bool tab_stop_ : 1 = false;
-  // Set by GrowLater; what it changes is not seen before it is applied.
+  bool auto_size_ : 1 = false;
+  // An auto-size control's grow at creation, still to be measured; what it changes is not
+  // seen before it is applied.
   mutable bool grow_pending_ : 1 = false;
   std::optional<Color> color_;
 

@@ -1,7 +1,5 @@
 #include "forms/controls/Label.h"
 
-#include <algorithm>
-
 #include "forms/FocusChain.h"
 #include "forms/gfx/Canvas.h"
 #include "forms/gfx/Style.h"
@@ -27,20 +25,8 @@ void Label::DropOwnPaintCache() {
   cache_.reset();
 }
 
-void Label::SetAutoSize(bool on) {
-  if (on == auto_size_) {
-    return;
-  }
-  GrowNow();
-  auto_size_ = on;
-  Refit();
-}
-
 void Label::SetWordWrap(bool on) {
-  GrowNow();
-  if (Change(word_wrap_, on)) {
-    Refit();
-  }
+  ChangeFitted(word_wrap_, on);
 }
 
 void Label::SetTransparent(bool on) {
@@ -51,27 +37,11 @@ void Label::SetAlignment(Alignment alignment) {
   Change(alignment_, alignment);
 }
 
-void Label::Refit() {
-  if (!auto_size_ || Loading()) {
-    return;
-  }
-  CancelGrow();
+Size Label::FittedSize(int width) const {
   if (word_wrap_) {
-    const Size size = MeasureText(TextView(), GetFont(), Width());
-    SetBounds({Left(), Top(), Width(), size.height});
-  } else {
-    const Size size = MeasureText(TextView(), GetFont());
-    SetBounds({Left(), Top(), size.width, size.height});
+    return {width, MeasureText(TextView(), GetFont(), width).height};
   }
-}
-
-Rect Label::GrownBounds(const Rect& bounds) const {
-  if (!auto_size_) {
-    return bounds;
-  }
-  const Size text = MeasureText(TextView(), GetFont(), word_wrap_ ? bounds.width : 0);
-  return {bounds.x, bounds.y, word_wrap_ ? bounds.width : std::max(bounds.width, text.width),
-          std::max(bounds.height, text.height)};
+  return MeasureText(TextView(), GetFont());
 }
 
 void Label::Paint(Canvas& canvas) const {

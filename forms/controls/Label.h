@@ -6,13 +6,8 @@
 // height are cut. An opaque label fills its bounds with its colour first; a transparent one
 // leaves what lies below.
 //
-// Auto-size: a layout gives sizes as they were measured where the screens were designed, so
-// a label keeps the bounds of its layout at creation (its hit area and what it covers depend
-// on them), grown only where its text needs more room with this system's fonts (left and top
-// kept; measured when its bounds are first looked at, Control::GrowLater). An auto-size label is
-// re-fitted to its text when its text or the shape of its font (family, height, weight, underline;
-// not the colour) changes after creation: its width and height with word wrap off, its height alone
-// with word wrap on.
+// Auto-size (Control::SetAutoSize): a label fits its text, its width and height with word wrap
+// off, its height alone with word wrap on.
 
 #include <memory>
 
@@ -26,8 +21,6 @@ class Label : public Control {
   explicit Label(std::string_view name);
   ~Label() override;
 
-  bool AutoSize() const { return auto_size_; }
-  void SetAutoSize(bool on);
   bool WordWrap() const { return word_wrap_; }
   void SetWordWrap(bool on);
   bool Transparent() const { return transparent_; }
@@ -42,27 +35,20 @@ class Label : public Control {
   // A layout node's label fields (Layout.h).
   template <class N>
   void ApplyLayout(const N& node) {
-    SetAutoSize(node.auto_size);
     SetWordWrap(node.word_wrap);
     SetTransparent(node.transparent);
     SetAlignment(node.alignment);
-    if (auto_size_) {
-      GrowLater();
-    }
+    SetAutoSize(node.auto_size);  // last: the grow it leaves to be measured sees the others
   }
 
  protected:
-  void TextChanged() override { Refit(); }
-  void FontShapeChanged() override { Refit(); }
   void DropOwnPaintCache() override;
-  Rect GrownBounds(const Rect& bounds) const override;
+  Size FittedSize(int width) const override;
 
  private:
   struct PaintCache;
   void PaintFocusCue(Canvas& canvas) const;
-  void Refit();
 
-  bool auto_size_ = false;
   bool word_wrap_ = false;
   bool transparent_ = false;
   Alignment alignment_ = Alignment::Left;

@@ -1,7 +1,5 @@
 #include "forms/controls/StaticText.h"
 
-#include <algorithm>
-
 #include "forms/FocusChain.h"
 #include "forms/gfx/Canvas.h"
 #include "forms/gfx/Style.h"
@@ -9,34 +7,19 @@
 namespace forms {
 
 void StaticText::SetFrame(BevelCut outer, BevelCut inner, bool border) {
-  GrowNow();
-  Change(bevel_outer_, outer);
-  Change(bevel_inner_, inner);
-  Change(border_, border);
+  ChangeFitted(bevel_outer_, outer);
+  ChangeFitted(bevel_inner_, inner);
+  ChangeFitted(border_, border);
 }
 
 void StaticText::SetAlignment(Alignment alignment) {
   Change(alignment_, alignment);
 }
 
-void StaticText::Refit() {
-  if (!auto_size_ || Loading()) {
-    return;
-  }
-  CancelGrow();
+Size StaticText::FittedSize(int /*width*/) const {
   const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
   const Size text = MeasureText(TextView(), GetFont());
-  SetBounds({Left(), Top(), text.width + frame, text.height + frame});
-}
-
-Rect StaticText::GrownBounds(const Rect& bounds) const {
-  if (!auto_size_) {
-    return bounds;
-  }
-  const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
-  const Size text = MeasureText(TextView(), GetFont());
-  return {bounds.x, bounds.y, std::max(bounds.width, text.width + frame),
-          std::max(bounds.height, text.height + frame)};
+  return {text.width + frame, text.height + frame};
 }
 
 void StaticText::Paint(Canvas& canvas) const {

@@ -3,8 +3,7 @@
 // inner bevel, 1 pixel each) and an optional single-line border inside them. It takes no
 // keyboard focus; a click runs its click handler.
 // The text is centred vertically in the frame, left-aligned or centred horizontally.
-// Auto-size follows the rule of Label: the layout's bounds are kept at creation, grown where
-// the text and the frame need more room.
+// Auto-size (Control::SetAutoSize): a static text fits its text and its frame.
 
 #include <memory>
 
@@ -21,11 +20,6 @@ class StaticText : public Control {
   void SetFrame(BevelCut outer, BevelCut inner, bool border);
   Alignment GetAlignment() const { return alignment_; }
   void SetAlignment(Alignment alignment);
-  bool AutoSize() const { return auto_size_; }
-  void SetAutoSize(bool on) {  // takes effect at the next change
-    GrowNow();
-    auto_size_ = on;
-  }
 
   void Paint(Canvas& canvas) const override;
   bool Opaque() const override { return true; }
@@ -35,26 +29,18 @@ class StaticText : public Control {
   void ApplyLayout(const N& node) {
     SetFrame(node.bevel_outer, node.bevel_inner, node.border);
     SetAlignment(node.alignment);
-    SetAutoSize(node.auto_size);
-    if (auto_size_) {
-      GrowLater();
-    }
+    SetAutoSize(node.auto_size);  // last: the grow it leaves to be measured sees the others
   }
 
  protected:
-  void TextChanged() override { Refit(); }
-  void FontShapeChanged() override { Refit(); }
-  Rect GrownBounds(const Rect& bounds) const override;
+  Size FittedSize(int width) const override;
   void DropOwnPaintCache() override { layout_.reset(); }
 
  private:
-  void Refit();
-
   BevelCut bevel_outer_ = BevelCut::None;
   BevelCut bevel_inner_ = BevelCut::None;
   bool border_ = false;
   Alignment alignment_ = Alignment::Left;
-  bool auto_size_ = false;
   // Its text laid out, made at the first paint and kept while the form shows.
   mutable std::unique_ptr<TextLayout> layout_;
 };

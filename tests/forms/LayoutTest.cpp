@@ -193,6 +193,8 @@ TEST(Create, AGrowThatWaitsGivesTheSameBoxesAsOneAtCreation) {
   const forms::Size needed = forms::MeasureText("Начать !", font);
   const int border =
       2 * forms::StaticTextFrameWidth(forms::BevelCut::None, forms::BevelCut::None, true);
+  const int wide_frame =
+      2 * forms::StaticTextFrameWidth(forms::BevelCut::Raised, forms::BevelCut::Lowered, true);
   struct Case {
     const char* change;
     void (*apply)(Props&);
@@ -213,11 +215,12 @@ TEST(Create, AGrowThatWaitsGivesTheSameBoxesAsOneAtCreation) {
        [](Props& form) { form.cramped_label->SetWordWrap(true); },
        {10, 160, needed.width, forms::MeasureText("Начать !", font, needed.width).height},
        grown_button},
-      {"a wider frame: the box stays the one grown for the old frame",
+      {"a wider frame: the text in the new frame",
        [](Props& form) {
          form.cramped_button->SetFrame(forms::BevelCut::Raised, forms::BevelCut::Lowered, true);
        },
-       grown_label, grown_button},
+       grown_label,
+       {100, 160, needed.width + wide_frame, needed.height + wide_frame}},
       {"moved",
        [](Props& form) {
          form.cramped_label->SetLeft(30);
