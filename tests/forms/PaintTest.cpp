@@ -1,8 +1,9 @@
 // Paint order, clipping and damage, probed through the pixels and the rectangles presented.
 //
 // Sections: order, clipping and visibility; damage: what a change repaints; labels that keep their
-// pixels.
+// pixels; radio buttons and static texts that keep their laid-out captions.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -271,6 +272,89 @@ TEST(Paint, AKeptLabelRepaintsEveryChange) {
     h.driver.RunScript();
     EXPECT_NE(kept, before);
     EXPECT_EQ(kept, ClientPixels(h.driver, *form));
+  }
+}
+
+// ---- Captions kept between paints
+
+// A radio button and a static text keep their captions laid out while the form shows.
+class KeptCaptions : public forms::Form {
+ public:
+  forms::RadioButton* radio = nullptr;
+  forms::StaticText* button = nullptr;
+  static const forms::FormSpec<KeptCaptions> kForm;
+  static const forms::Node<KeptCaptions> kLayout[];
+};
+inline constexpr forms::FormSpec<KeptCaptions> KeptCaptions::kForm = {.client_size = {200, 90},
+                                                                      .color = forms::kWhite};
+inline constexpr forms::Node<KeptCaptions> KeptCaptions::kLayout[] = {
+    {.kind = Kind::RadioButton,
+     .name = "radio",
+     .bounds = {4, 4, 190, 40},
+     .text = "An option on one line",
+     .bind = forms::Bind<&KeptCaptions::radio>},
+    {.kind = Kind::StaticText,
+     .name = "button",
+     .bounds = {4, 50, 120, 30},
+     .text = "Начать !",
+     .border = true,
+     .bind = forms::Bind<&KeptCaptions::button>},
+};
+
+// The device pixels of the form's surface, whatever the scale.
+std::vector<unsigned char> SurfacePixels(forms::Form& form) {
+  cairo_surface_t* surface = form.Window()->Surface();
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const auto size = static_cast<std::size_t>(cairo_image_surface_get_stride(surface) *
+                                             cairo_image_surface_get_height(surface));
+  return {data, data + size};
+}
+
+// Whatever changes a kept caption, its next repaint shows the change, at every scale: the same
+// pixels as a form painted afresh (hiding a form drops what its controls keep).
+TEST(Paint, AKeptCaptionRepaintsEveryChange) {
+  const struct {
+    const char* change;
+    std::function<void(KeptCaptions&)> apply;
+  } cases[] = {
+      {"radio text", [](KeptCaptions& f) { f.radio->SetText("Другой ответ"); }},
+      {"radio text, now wrapped",
+       [](KeptCaptions& f) {
+         f.radio->SetText("An option so long that it cannot stay on one line of the box");
+       }},
+      {"radio font shape",
+       [](KeptCaptions& f) { f.radio->SetFont({.family = "Times New Roman", .height = 15}); }},
+      {"radio width, so the wrap",
+       [](KeptCaptions& f) {
+         f.radio->SetBounds({4, 4, 80, 40});
+       }},
+      {"static text", [](KeptCaptions& f) { f.button->SetText("Выход"); }},
+      {"static text font shape",
+       [](KeptCaptions& f) { f.button->SetFont({.family = "MS Sans Serif", .height = 8}); }},
+      {"static text alignment",
+       [](KeptCaptions& f) { f.button->SetAlignment(forms::Alignment::Center); }},
+  };
+  for (const double scale : {1.0, 1.25, 2.0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.change << " at scale " << scale);
+      forms::HeadlessDisplay display({1280, 1024}, scale);
+      forms::Application app(display);
+      forms::Driver driver(display, app);
+      auto* form = forms::Create<KeptCaptions>(app);
+      form->Show();
+      driver.RunScript();
+      const auto before = SurfacePixels(*form);
+
+      c.apply(*form);
+      driver.RunScript();
+      const auto kept = SurfacePixels(*form);
+      form->Hide();
+      form->Show();
+      driver.RunScript();
+      EXPECT_NE(kept, before);
+      EXPECT_EQ(kept, SurfacePixels(*form));
+    }
   }
 }
 
