@@ -1,22 +1,22 @@
 #include "app/Program.h"
 
 #include "assets/Assets.h"
-#include "forms/gfx/FallbackFaces.h"
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
 
 namespace {
 
-// The faces the layouts are measured for, compiled in for desktops without them; before the
-// first text is laid out.
-void ProvideFaces() {
-  const std::span<const unsigned char> faces[] = {
-      assets::Find("VerbQuizSans-Regular.ttf"),
-      assets::Find("VerbQuizSans-Bold.ttf"),
-      assets::Find("VerbQuizSerif-Bold.ttf"),
+// The faces the layouts are measured for, compiled in for desktops without them (Liberation
+// Sans and Serif, renamed so that an installed copy still comes first); before the first text
+// is laid out.
+void AddOwnFaces(forms::FontSetUp& fonts) {
+  const forms::FontSetUp::Face faces[] = {
+      {assets::Find("VerbQuizSans-Regular.ttf"), "VerbQuiz Sans", "Liberation Sans"},
+      {assets::Find("VerbQuizSans-Bold.ttf"), "VerbQuiz Sans", "Liberation Sans"},
+      {assets::Find("VerbQuizSerif-Bold.ttf"), "VerbQuiz Serif", "Liberation Serif"},
   };
-  forms::ProvideFallbackFaces(faces);
+  fonts.AddFaces(faces);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ Program::Program(forms::Display& display)
       globe_({assets::Find("globe_16.png"), assets::Find("globe_24.png"), assets::Find("globe.png"),
               assets::Find("globe_48.png"), assets::Find("globe_64.png")}),
       app_(display) {
-  ProvideFaces();
+  AddOwnFaces(app_.Fonts());
   app_.SetTitle("Тест по глаголам русского языка");
   app_.SetIcon(book_.Image());
   app_.SetFormIcon(globe_.Image());

@@ -10,7 +10,7 @@
 
 #include "app/Program.h"
 #include "forms/Clock.h"
-#include "forms/gfx/TextLayout.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/win32/Win32Display.h"
 
 namespace {
@@ -30,7 +30,7 @@ int main() {
   // pango's fontconfig font map (FreeType, the program's fontconfig rules), not its Windows one:
   // the same faces are then drawn to the same pixels as on Linux.
   _putenv_s("PANGOCAIRO_BACKEND", "fc");
-  forms::StartFontSetUp();
+  forms::FontSetUp::StartReading();
   forms::SystemClock clock;
   std::string error;
   const auto display = forms::Win32Display::Open(clock, error);

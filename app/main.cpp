@@ -10,11 +10,11 @@
 #include "app/Program.h"
 #include "forms/Clock.h"
 #include "forms/a11y/Accessibility.h"
-#include "forms/gfx/TextLayout.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/x11/X11Display.h"
 
 int main() {
-  forms::StartFontSetUp();
+  forms::FontSetUp::StartReading();
   forms::SystemClock clock;
   std::string error;
   const auto display = forms::X11Display::Open(clock, error);

@@ -22,6 +22,7 @@
 #include "forms/Owner.h"
 #include "forms/Timer.h"
 #include "forms/TimerQueue.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/gfx/PictureSource.h"
 
 namespace forms {
@@ -90,6 +91,9 @@ class Application : public Owner {
   const Clock& GetClock() const { return clock_; }
   TimerQueue& Timers() { return timers_; }
   PictureCache& Pictures() { return *pictures_; }
+  // The font configuration, the faces the program carries (FontSetUp::AddFaces) and the
+  // families picked for the texts of every form.
+  FontSetUp& Fonts() { return fonts_; }
   Application& App() override { return *this; }
 
  private:
@@ -130,6 +134,7 @@ class Application : public Owner {
   const Clock& clock_;
   TimerQueue timers_;
   std::unique_ptr<PictureCache> pictures_;
+  FontSetUp fonts_;
   std::string title_;
   const IconImage* icon_ = nullptr;
   const IconImage* form_icon_ = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "forms/Application.h"
 #include "forms/Form.h"
 
 namespace forms {
@@ -100,8 +101,9 @@ void Control::ApplyGrow() const {
                   std::max<int>(bounds_.height, fitted.height)});
 }
 
+// Outside a form there are no fonts to measure with: the control keeps its bounds.
 void Control::Refit() {
-  if (!auto_size_ || Loading()) {
+  if (!auto_size_ || Loading() || !GetForm()) {
     return;
   }
   grow_pending_ = false;  // the size is taken from the content anew
@@ -284,6 +286,10 @@ void Control::ChangeText(StoredText text) {
   text_ = std::move(text);
   Repaint();
   Refit();
+}
+
+FontSetUp& Control::Fonts() const {
+  return GetForm()->App().Fonts();
 }
 
 bool Control::Loading() const {

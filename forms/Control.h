@@ -34,6 +34,7 @@ namespace forms {
 
 class Canvas;
 class Control;
+class FontSetUp;
 class Form;
 
 // A click handler: a plain function and the constant data it is given (a layout's node).
@@ -162,6 +163,9 @@ class Control : public Component {
  protected:
   Control(Kind kind, std::string_view name);
 
+  // The fonts texts are measured with: those of the form's application. Only for a control
+  // in a form.
+  FontSetUp& Fonts() const;
   // True while the form's layout is being applied: setters then take values as given (an
   // auto-size control keeps the bounds of its layout).
   bool Loading() const;
@@ -177,7 +181,8 @@ class Control : public Component {
     return true;
   }
   // The size an auto-size kind needs for its content at `width` (a kind that wraps its text
-  // keeps the width). Only kinds that can auto-size override it.
+  // keeps the width), asked only of a control in a form. Only kinds that can auto-size
+  // override it.
   virtual Size FittedSize(int width) const { return {width, Height()}; }
   // Sets a property that FittedSize depends on: a grow still to be measured is measured with
   // the old value first, and an auto-size control takes its new size after.

@@ -25,7 +25,8 @@ namespace {
 
 // The pictures a form shows, decoded and scaled before its first paint lays out any text:
 // they need no fonts, and the first text waits for the font configuration, which may still
-// be being read on a thread of its own (StartFontSetUp), so the pictures are done meanwhile.
+// be being read on a thread of its own (FontSetUp::StartReading), so the pictures are done
+// meanwhile.
 void PreparePictures(const Control& control, double scale) {
   if (!control.Visible()) {
     return;
@@ -383,7 +384,7 @@ void Form::PaintSurface(std::span<const Rect> damage) {
   cairo_surface_t* surface = native_->Surface();
   cairo_t* cairo = cairo_create(surface);
   {
-    Canvas canvas(cairo, app_->GetDisplay().Scale());
+    Canvas canvas(cairo, app_->Fonts(), app_->GetDisplay().Scale());
     const Point origin = ClientOrigin();
     for (const Rect& rect : damage) {
       if (menu_ && rect.y < origin.y) {
@@ -409,7 +410,7 @@ Control* Form::ControlAt(Point client) const {
 }
 
 Rect Form::MenuItemRect() const {
-  return menu_ ? forms::MenuItemRect(menu_->Caption()) : Rect{};
+  return menu_ ? forms::MenuItemRect(app_->Fonts(), menu_->Caption()) : Rect{};
 }
 
 bool Form::OverMenuItem(Point surface) const {

@@ -6,19 +6,20 @@
 
 namespace forms {
 
-HintWindow::HintWindow(Display& display, NativeWindow& owner, Point position, std::string text)
+HintWindow::HintWindow(Display& display, FontSetUp& fonts, NativeWindow& owner, Point position,
+                       std::string text)
     : text_(std::move(text)) {
   WindowSpec params;
   params.kind = WindowKind::Popup;
   const double scale = display.Scale();
-  const Size size = HintSize(text_);
+  const Size size = HintSize(fonts, text_);
   params.size = ToDevice(size, scale);
   params.transient_for = &owner;
   params.position = ToDevice(position, scale);
   window_ = display.CreateWindow(params, *this);
   cairo_t* cairo = cairo_create(window_->Surface());
   {
-    Canvas canvas(cairo, scale);
+    Canvas canvas(cairo, fonts, scale);
     DrawHint(canvas, size, text_);
   }
   cairo_destroy(cairo);

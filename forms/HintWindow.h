@@ -5,13 +5,15 @@
 #include <string>
 
 #include "forms/Display.h"
+#include "forms/gfx/FontSetUp.h"
 
 namespace forms {
 
 class HintWindow final : private WindowClient {
  public:
   // `position` is relative to the painted area of `owner`.
-  HintWindow(Display& display, NativeWindow& owner, Point position, std::string text);
+  HintWindow(Display& display, FontSetUp& fonts, NativeWindow& owner, Point position,
+             std::string text);
   ~HintWindow();
   HintWindow(const HintWindow&) = delete;
   HintWindow& operator=(const HintWindow&) = delete;

@@ -39,9 +39,9 @@ void Label::SetAlignment(Alignment alignment) {
 
 Size Label::FittedSize(int width) const {
   if (word_wrap_) {
-    return {width, MeasureText(TextView(), GetFont(), width).height};
+    return {width, MeasureText(Fonts(), TextView(), GetFont(), width).height};
   }
-  return MeasureText(TextView(), GetFont());
+  return MeasureText(Fonts(), TextView(), GetFont());
 }
 
 void Label::Paint(Canvas& canvas) const {
@@ -52,7 +52,7 @@ void Label::Paint(Canvas& canvas) const {
   }
   PaintCache& cache = *cache_;
   const Font& font = GetFont();
-  const bool new_layout = SetLayout(cache.layout, all, TextView(), font, style);
+  const bool new_layout = canvas.SetLayout(cache.layout, all, TextView(), font, style);
   if (transparent_) {
     cache.pixels.reset();
     canvas.DrawText(all, cache.layout, font.color, style);
@@ -89,7 +89,8 @@ cairo_surface_t* Label::KeptImage() const {
 void Label::PaintFocusCue(Canvas& canvas) const {
   if (ShowsFocusCue(*this)) {
     const Rect all{0, 0, Width(), Height()};
-    const Size text = MeasureText(TextView(), GetFont(), word_wrap_ ? all.width : 0);
+    const Size text =
+        MeasureText(canvas.Fonts(), TextView(), GetFont(), word_wrap_ ? all.width : 0);
     DrawFocusRect(canvas, FocusRectAround(all, text, alignment_, false));
   }
 }

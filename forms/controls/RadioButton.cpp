@@ -56,12 +56,12 @@ void RadioButton::Paint(Canvas& canvas) const {
     caption_ = std::make_unique<Caption>();
   }
   // One line when it fits; otherwise wrapped at spaces. Centred vertically.
-  caption_->line.Set(TextView(), GetFont(), 0, Alignment::Left);
+  caption_->line.Set(canvas.Fonts(), TextView(), GetFont(), 0, Alignment::Left);
   const bool wrap = caption_->line.PixelSize().width > caption.width;
   const TextStyle style{.word_wrap = wrap, .center_vertically = true};
   TextLayout& shown = wrap ? caption_->wrapped : caption_->line;
   if (wrap) {
-    SetLayout(shown, caption, TextView(), GetFont(), style);
+    canvas.SetLayout(shown, caption, TextView(), GetFont(), style);
   }
   canvas.DrawText(caption, shown, GetFont().color, style);
   if (ShowsFocusCue(*this)) {

@@ -18,7 +18,7 @@ void StaticText::SetAlignment(Alignment alignment) {
 
 Size StaticText::FittedSize(int /*width*/) const {
   const int frame = 2 * StaticTextFrameWidth(bevel_outer_, bevel_inner_, border_);
-  const Size text = MeasureText(TextView(), GetFont());
+  const Size text = MeasureText(Fonts(), TextView(), GetFont());
   return {text.width + frame, text.height + frame};
 }
 
@@ -30,7 +30,7 @@ void StaticText::Paint(Canvas& canvas) const {
   if (!layout_) {
     layout_ = std::make_unique<TextLayout>();
   }
-  SetLayout(*layout_, inside, TextView(), GetFont(), style);
+  canvas.SetLayout(*layout_, inside, TextView(), GetFont(), style);
   canvas.DrawText(inside, *layout_, GetFont().color, style);
   if (ShowsFocusCue(*this)) {
     DrawFocusRect(canvas, StaticTextFocusRect(all, inside, layout_->PixelSize(), alignment_,

@@ -17,15 +17,11 @@ void SetSource(cairo_t* cairo, Color color) {
 
 }  // namespace
 
-bool SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const Font& font,
-               const TextStyle& style) {
-  return layout.Set(text, font, style.word_wrap ? std::max(box.width, 1) : 0, style.alignment);
-}
+Canvas::Canvas(cairo_t* cairo, FontSetUp& fonts, double scale)
+    : Canvas(cairo, fonts, scale, {0, 0}, {0, 0}) {}
 
-Canvas::Canvas(cairo_t* cairo, double scale) : Canvas(cairo, scale, {0, 0}, {0, 0}) {}
-
-Canvas::Canvas(cairo_t* cairo, double scale, Point origin, Point device_shift)
-    : cairo_(cairo), scale_(scale), shift_(device_shift) {
+Canvas::Canvas(cairo_t* cairo, FontSetUp& fonts, double scale, Point origin, Point device_shift)
+    : cairo_(cairo), fonts_(fonts), scale_(scale), shift_(device_shift) {
   cairo_surface_t* target = cairo_get_target(cairo);
   const int width = cairo_image_surface_get_width(target);
   const int height = cairo_image_surface_get_height(target);
@@ -143,6 +139,12 @@ void Canvas::DrawText(const Rect& box, std::string_view text, const Font& font,
   DrawText(box, layout, font.color, style);
 }
 
+bool Canvas::SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const Font& font,
+                       const TextStyle& style) const {
+  return layout.Set(fonts_, text, font, style.word_wrap ? std::max(box.width, 1) : 0,
+                    style.alignment);
+}
+
 void Canvas::DrawText(const Rect& box, const TextLayout& layout, Color color,
                       const TextStyle& style) {
   if (layout.Empty() || box.Intersect(ClipBox()).Empty()) {
@@ -194,7 +196,7 @@ SurfacePtr Canvas::PaintOffscreen(const Rect& box,
                                                 std::max(device.height, 0)));
   cairo_t* cairo = cairo_create(surface.get());
   {
-    Canvas offscreen(cairo, scale_, clips_.back().origin,
+    Canvas offscreen(cairo, fonts_, scale_, clips_.back().origin,
                      {shift_.x + device.x, shift_.y + device.y});
     paint(offscreen);
   }

@@ -32,16 +32,11 @@ struct TextStyle {
   bool center_vertically = false;
 };
 
-// The layout DrawText makes of `text` for `box`: wrapped within the box's width when the style
-// wraps. True when it laid the text out anew.
-bool SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const Font& font,
-               const TextStyle& style);
-
 class Canvas {
  public:
   // Paints through `cairo` (which it does not own) onto its target, whose pixels are device
-  // pixels at `scale`.
-  explicit Canvas(cairo_t* cairo, double scale = 1.0);
+  // pixels at `scale`; texts in the families `fonts` picks.
+  Canvas(cairo_t* cairo, FontSetUp& fonts, double scale = 1.0);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -53,6 +48,7 @@ class Canvas {
   bool ClipEmpty() const { return clips_.back().clip.Empty(); }
   Rect ClipBox() const;  // the clip in current coordinates
   double Scale() const { return scale_; }
+  FontSetUp& Fonts() const { return fonts_; }
   Rect DeviceRect(const Rect& rect) const;  // the device pixels of `rect` (current coordinates)
 
   void FillRect(const Rect& rect, Color color);
@@ -66,6 +62,10 @@ class Canvas {
   void ShadeDevicePixels(const Rect& rect,
                          const std::function<std::optional<Color>(double x, double y)>& shade);
 
+  // The layout DrawText makes of `text` for `box`: wrapped within the box's width when the
+  // style wraps. True when it laid the text out anew.
+  bool SetLayout(TextLayout& layout, const Rect& box, std::string_view text, const Font& font,
+                 const TextStyle& style) const;
   // Text in `box`, from its top (or centred vertically), cut at the box.
   void DrawText(const Rect& box, std::string_view text, const Font& font, const TextStyle& style);
   // The same with a layout kept by the caller, which SetLayout made for this box and style.
@@ -85,10 +85,11 @@ class Canvas {
     Point origin;        // layout pixels from the target's layout origin
     bool saved = false;  // the clip narrowed the one below and went to cairo
   };
-  Canvas(cairo_t* cairo, double scale, Point origin, Point device_shift);
+  Canvas(cairo_t* cairo, FontSetUp& fonts, double scale, Point origin, Point device_shift);
   int DeviceX(int x) const;  // current coordinates to the target's device pixels
   int DeviceY(int y) const;
   cairo_t* cairo_;
+  FontSetUp& fonts_;
   double scale_;
   Point shift_;  // device pixels the target lies right and below the layout origin
   std::vector<Level> clips_;

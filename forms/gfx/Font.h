@@ -2,7 +2,6 @@
 // A text font as the layouts give it: family, character height in pixels, weight, underline
 // and colour.
 
-#include <string>
 #include <string_view>
 
 #include "forms/gfx/Colors.h"
@@ -12,7 +11,7 @@ namespace forms {
 struct Font {
   // A family name as the layouts spell it ("MS Sans Serif", "Times New Roman"). It must name
   // static storage (a string literal): fonts live in constexpr tables and are copied freely.
-  // Painting resolves it through a fallback list (see FontFamilies).
+  // Painting resolves it through a fallback list (FontSetUp::Families).
   std::string_view family = "MS Sans Serif";
   int height = 11;  // character height in pixels (the em size, without internal leading)
   bool bold = false;
@@ -28,16 +27,5 @@ struct Font {
 };
 
 inline constexpr Font kDefaultFont{};
-
-// The fallback list handed to the font system for `family`: the family first, then fonts with
-// the same metrics that are installed on a plain Debian desktop (fonts-liberation2), then the
-// program's own copies of those (FallbackFaces.h), then a generic family.
-// "MS Sans Serif" -> "MS Sans Serif,Liberation Sans,VerbQuiz Sans,DejaVu Sans,sans",
-// "Times New Roman" -> "Times New Roman,Liberation Serif,VerbQuiz Serif,serif";
-// any other -> "<family>,sans".
-std::string FontFamilies(std::string_view family);
-
-// True for the family names of the program's own copies in those lists.
-bool IsOwnFace(std::string_view family);
 
 }  // namespace forms

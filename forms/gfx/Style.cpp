@@ -72,7 +72,7 @@ void DrawBevel(Canvas& canvas, const Rect& rect, BevelShape shape, BevelCut styl
 
 void DrawGroupFrame(Canvas& canvas, const Rect& rect, std::string_view caption, const Font& font,
                     Color background) {
-  const Size text = MeasureText(caption.empty() ? "X" : caption, font);
+  const Size text = MeasureText(canvas.Fonts(), caption.empty() ? "X" : caption, font);
   const int line_y = rect.y + text.height / 2;
   const Rect etched{rect.x, line_y, rect.width, rect.Bottom() - line_y};
   DrawBevel(canvas, etched, BevelShape::Box, BevelCut::Lowered);
@@ -236,8 +236,8 @@ namespace {
 constexpr int kMenuItemPadding = 7;
 }
 
-Rect MenuItemRect(std::string_view caption) {
-  const Size text = MeasureText(caption, kMenuFont);
+Rect MenuItemRect(FontSetUp& fonts, std::string_view caption) {
+  const Size text = MeasureText(fonts, caption, kMenuFont);
   return {0, 1, text.width + 2 * kMenuItemPadding, 17};
 }
 
@@ -247,7 +247,7 @@ void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool
   if (caption.empty()) {
     return;
   }
-  const Rect item = MenuItemRect(caption).Translated(bar.x, bar.y);
+  const Rect item = MenuItemRect(canvas.Fonts(), caption).Translated(bar.x, bar.y);
   if (pressed) {
     DrawEdge(canvas, item, BevelCut::Lowered, 1);
   } else if (selected) {
@@ -265,8 +265,8 @@ constexpr int kHintPaddingX = 4;
 constexpr int kHintPaddingY = 2;
 }  // namespace
 
-Size HintSize(std::string_view text) {
-  const Size size = MeasureText(text, kHintFont);
+Size HintSize(FontSetUp& fonts, std::string_view text) {
+  const Size size = MeasureText(fonts, text, kHintFont);
   return {size.width + 2 * kHintPaddingX, size.height + 2 * kHintPaddingY};
 }
 

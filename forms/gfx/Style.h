@@ -9,6 +9,7 @@
 #include "forms/gfx/Bevels.h"
 #include "forms/gfx/Canvas.h"
 #include "forms/gfx/Font.h"
+#include "forms/gfx/FontSetUp.h"
 
 namespace forms {
 
@@ -46,8 +47,8 @@ Rect StaticTextFocusRect(const Rect& all, const Rect& inside, Size text, Alignme
 // `selected`: the keyboard is in the menu bar (F10); the item shows a raised edge.
 void DrawMenuBar(Canvas& canvas, const Rect& bar, std::string_view caption, bool pressed,
                  bool selected = false);
-Rect MenuItemRect(std::string_view caption);  // in menu-bar coordinates
-Size HintSize(std::string_view text);
+Rect MenuItemRect(FontSetUp& fonts, std::string_view caption);  // in menu-bar coordinates
+Size HintSize(FontSetUp& fonts, std::string_view text);
 void DrawHint(Canvas& canvas, Size size, std::string_view text);
 
 }  // namespace forms

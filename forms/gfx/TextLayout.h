@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "forms/gfx/Font.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/gfx/Geometry.h"
 
 using PangoLayout = struct _PangoLayout;  // NOLINT(bugprone-reserved-identifier): pango's name
@@ -27,11 +28,13 @@ class TextLayout {
   TextLayout(const TextLayout&) = delete;
   TextLayout& operator=(const TextLayout&) = delete;
 
-  // `text` in the shape of `font` (its colour plays no part); with `wrap_width` > 0, wrapped at
+  // `text` in the shape of `font` (its colour plays no part), in the family `fonts` picks for
+  // it; with `wrap_width` > 0, wrapped at
   // spaces within it (a word wider than that breaks where pango finds a place). Centred lines
   // centre within the wrap width, or among themselves when nothing wraps. "\r", "\n" and "\r\n"
   // each start a new line. True when it laid the text out anew.
-  bool Set(std::string_view text, const Font& font, int wrap_width, Alignment alignment);
+  bool Set(FontSetUp& fonts, std::string_view text, const Font& font, int wrap_width,
+           Alignment alignment);
 
   bool Empty() const { return text_.empty(); }
   Size PixelSize() const { return size_; }
@@ -42,7 +45,8 @@ class TextLayout {
     void operator()(PangoLayout* layout) const;
   };
 
-  void LeaveWideWordsToPango(std::string_view text, const Font& font, int wrap_width);
+  void LeaveWideWordsToPango(FontSetUp& fonts, std::string_view text, const Font& font,
+                             int wrap_width);
 
   std::unique_ptr<PangoLayout, LayoutDeleter> layout_;
   std::string text_;
@@ -53,14 +57,9 @@ class TextLayout {
 };
 
 // The size of `text` in `font`; with `wrap_width` > 0, wrapped at spaces within it.
-Size MeasureText(std::string_view text, const Font& font, int wrap_width = 0);
+Size MeasureText(FontSetUp& fonts, std::string_view text, const Font& font, int wrap_width = 0);
 
-// The family the font system picks for `font` on this machine (after the fallback list).
-std::string ResolvedFamily(const Font& font);
-
-// Makes pango's font map, which starts reading the font configuration on a thread of its own
-// and returns at once: called before a program connects to its display, that reading goes on
-// while the connection is made instead of after it.
-void StartFontSetUp();
+// The family the font system loads for `font` on this machine (after the fallback list).
+std::string ResolvedFamily(FontSetUp& fonts, const Font& font);
 
 }  // namespace forms

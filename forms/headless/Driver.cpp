@@ -65,7 +65,7 @@ void Driver::ClickMenuNow(Form& form) {
   if (!window || !form.Menu()) {
     return;
   }
-  const Rect item = MenuItemRect(form.Menu()->Caption());
+  const Rect item = MenuItemRect(app_.Fonts(), form.Menu()->Caption());
   const Point at =
       ToDevice(Point{item.x + item.width / 2, item.y + item.height / 2}, display_.Scale());
   window->Client().OnPointerMove(at);

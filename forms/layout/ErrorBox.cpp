@@ -16,9 +16,9 @@ constexpr int kGap = 16;
 void ErrorBox::Fit(const std::string& title, const std::string& error) {
   SetCaption(title);
   const Font& font = message->GetFont();
-  const int one_line = MeasureText(error, font).width;
+  const int one_line = MeasureText(App().Fonts(), error, font).width;
   const int text_width = std::clamp(one_line, kMinTextWidth, kMaxTextWidth);
-  const Size text = MeasureText(error, font, text_width);
+  const Size text = MeasureText(App().Fonts(), error, font, text_width);
   const int width = text_width + 2 * kMargin;
   const int button_top = kMargin + text.height + kGap;
   message->SetText(error);

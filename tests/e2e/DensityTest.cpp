@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "forms/gfx/FontSetUp.h"
 #include "forms/gfx/Style.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
@@ -180,8 +181,9 @@ TEST(ProgramAt192Dpi, TwiceTheSizeCentredAndAWholeAttemptByClicks) {
   session.Shot(instructions, {0, 0, kInstructions.width, kInstructions.height})
       .WritePng(E2E_OUTPUT_DIR "/density_result.png");
 
+  forms::FontSetUp fonts;  // the fonts the program finds on this machine
   session.Click(instructions,
-                screens::Centre(Twice(forms::MenuItemRect(TForm3::kForm.menu.caption))));
+                screens::Centre(Twice(forms::MenuItemRect(fonts, TForm3::kForm.menu.caption))));
   EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
   EXPECT_EQ(session.Program().Stderr(), "");
 }

@@ -16,6 +16,7 @@
 #include "app/Program.h"
 #include "engine/Quiz.h"
 #include "forms/Form.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/gfx/TextLayout.h"
 #include "forms/headless/HeadlessDisplay.h"
 #include "screens/Unit3.h"
@@ -25,6 +26,8 @@
 namespace {
 
 struct Tally {
+  explicit Tally(forms::FontSetUp& program_fonts) : fonts(program_fonts) {}
+  forms::FontSetUp& fonts;  // the program's
   int texts = 0;
   int unknown_glyphs = 0;
   std::set<std::string> families;
@@ -36,14 +39,14 @@ void LayOut(Tally& tally, std::string_view text, const forms::Font& font) {
     return;
   }
   forms::TextLayout layout;
-  layout.Set(text, font, 0, forms::Alignment::Left);
+  layout.Set(tally.fonts, text, font, 0, forms::Alignment::Left);
   const int unknown = pango_layout_get_unknown_glyphs_count(layout.Handle());
   ++tally.texts;
   tally.unknown_glyphs += unknown;
   if (unknown > 0 && tally.first_box.empty()) {
     tally.first_box = std::string(text);
   }
-  tally.families.insert(forms::ResolvedFamily(font));
+  tally.families.insert(forms::ResolvedFamily(tally.fonts, font));
 }
 
 void LayOutTree(Tally& tally, const forms::Control& control) {
@@ -75,7 +78,7 @@ TEST_P(FontFixture, NoTextOfAnyScreenShowsAnUnknownGlyph) {
   }
   forms::HeadlessDisplay display;
   Program program(display);
-  Tally tally;
+  Tally tally(program.App().Fonts());
   const TForm4* question = nullptr;
   const TForm3* result = nullptr;
   for (forms::Form* form : program.App().Forms()) {

@@ -27,6 +27,7 @@
 
 #include "assets/Assets.h"
 #include "engine/Quiz.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/gfx/Style.h"
 #include "forms/headless/Driver.h"
 #include "screens/ScreenGeometry.h"
@@ -334,7 +335,8 @@ TEST_P(ProgramFlow, TwoAttemptsThenExit) {
     previous = question;
   }
 
-  const forms::Rect exit_item = forms::MenuItemRect(TForm3::kForm.menu.caption);
+  forms::FontSetUp fonts;  // the fonts the program finds on this machine
+  const forms::Rect exit_item = forms::MenuItemRect(fonts, TForm3::kForm.menu.caption);
   session.Click(instructions, Centre(exit_item));
   EXPECT_EQ(session.Program().WaitExit(kPatience), 0);
   EXPECT_EQ(session.Program().Stderr(), "");

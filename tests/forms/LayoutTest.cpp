@@ -169,7 +169,8 @@ TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
   EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, 250, 24}));
   // ... unless its text needs more room: then it grows to it, keeping its left and top, as
   // an auto-size static text does with its frame.
-  const forms::Size needed = forms::MeasureText("Начать !", form->cramped_label->GetFont());
+  const forms::Size needed =
+      forms::MeasureText(h.app.Fonts(), "Начать !", form->cramped_label->GetFont());
   EXPECT_EQ(form->cramped_label->Bounds(), (forms::Rect{10, 160, needed.width, needed.height}));
   const int frame =
       2 * forms::StaticTextFrameWidth(forms::BevelCut::None, forms::BevelCut::None, true);
@@ -177,7 +178,8 @@ TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
             (forms::Rect{100, 160, needed.width + frame, needed.height + frame}));
   // It fits its text when the text changes.
   form->fitted->SetText("Fits its text");
-  const forms::Size text = forms::MeasureText("Fits its text", form->fitted->GetFont());
+  const forms::Size text =
+      forms::MeasureText(h.app.Fonts(), "Fits its text", form->fitted->GetFont());
   EXPECT_EQ(form->fitted->Bounds(), (forms::Rect{10, 10, text.width, text.height}));
 
   // The parent's font follows the parent.
@@ -190,7 +192,7 @@ TEST(Create, AppliesTheTableBindsMembersAndKeepsLayoutBounds) {
 TEST(Create, AGrowThatWaitsGivesTheSameBoxesAsOneAtCreation) {
   forms_test::Harness h;
   const forms::Font font = Props::kLayout[1].font;
-  const forms::Size needed = forms::MeasureText("Начать !", font);
+  const forms::Size needed = forms::MeasureText(h.app.Fonts(), "Начать !", font);
   const int border =
       2 * forms::StaticTextFrameWidth(forms::BevelCut::None, forms::BevelCut::None, true);
   const int wide_frame =
@@ -213,7 +215,8 @@ TEST(Create, AGrowThatWaitsGivesTheSameBoxesAsOneAtCreation) {
        grown_label, grown_button},
       {"word wrap on: the height for the grown width",
        [](Props& form) { form.cramped_label->SetWordWrap(true); },
-       {10, 160, needed.width, forms::MeasureText("Начать !", font, needed.width).height},
+       {10, 160, needed.width,
+        forms::MeasureText(h.app.Fonts(), "Начать !", font, needed.width).height},
        grown_button},
       {"a wider frame: the text in the new frame",
        [](Props& form) {

@@ -18,10 +18,10 @@ struct TextLine {
   int width = 0;         // pixels, trailing spaces included
 };
 
-inline std::vector<TextLine> WrappedLines(std::string_view text, const forms::Font& font,
-                                          int width) {
+inline std::vector<TextLine> WrappedLines(forms::FontSetUp& fonts, std::string_view text,
+                                          const forms::Font& font, int width) {
   forms::TextLayout layout;
-  layout.Set(text, font, width, forms::Alignment::Left);
+  layout.Set(fonts, text, font, width, forms::Alignment::Left);
   std::vector<TextLine> lines;
   for (const GSList* item = pango_layout_get_lines_readonly(layout.Handle()); item != nullptr;
        item = item->next) {

@@ -1,5 +1,6 @@
 // The screens' headers come before Xlib's, whose macros (None, Status) they would trip on.
 #include "forms/Form.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/gfx/Style.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
@@ -51,7 +52,8 @@ forms::Rect ControlRect(ScreenKind screen, std::string_view name) {
 }
 
 forms::Rect ExitItemRect() {
-  return forms::MenuItemRect(TForm3::kForm.menu.caption);
+  forms::FontSetUp fonts;  // the fonts the program finds on this machine
+  return forms::MenuItemRect(fonts, TForm3::kForm.menu.caption);
 }
 
 RealProgram::RealProgram()

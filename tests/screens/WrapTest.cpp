@@ -43,7 +43,7 @@ TEST_F(Wrap, EveryWrappedTextOfTheScreensBreaksOnlyAtSpaces) {
       const forms::RadioButton& radio = *OptionsOf(*Form4)[option - 1];
       const std::string text(engine::QuizState.OptionText[question][option]);
       const int width = radio.CaptionBox().width;
-      if (forms::MeasureText(text, radio.GetFont()).width > width) {
+      if (forms::MeasureText(app_.Fonts(), text, radio.GetFont()).width > width) {
         texts.push_back({text, radio.GetFont(), width});
       }
     }
@@ -51,7 +51,8 @@ TEST_F(Wrap, EveryWrappedTextOfTheScreensBreaksOnlyAtSpaces) {
   int wraps = 0;
   for (const WrappedText& wrapped : texts) {
     SCOPED_TRACE(wrapped.text);
-    for (const auto& line : forms_test::WrappedLines(wrapped.text, wrapped.font, wrapped.width)) {
+    for (const auto& line :
+         forms_test::WrappedLines(app_.Fonts(), wrapped.text, wrapped.font, wrapped.width)) {
       if (line.wrapped) {
         ++wraps;
         EXPECT_TRUE(line.text.ends_with(' ')) << "line \"" << line.text << "\"";
@@ -64,7 +65,7 @@ TEST_F(Wrap, EveryWrappedTextOfTheScreensBreaksOnlyAtSpaces) {
 
 // The question that showed it: the quoted ending stays whole on the second line.
 TEST_F(Wrap, AQuotedEndingWithAHyphenStaysWhole) {
-  const auto lines = forms_test::WrappedLines(engine::QuizState.QuestionText[3],
+  const auto lines = forms_test::WrappedLines(app_.Fonts(), engine::QuizState.QuestionText[3],
                                               Form4->Label2->GetFont(), Form4->Label2->Width());
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_TRUE(lines[1].text.ends_with("\"-ться\"?")) << lines[1].text;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "forms/gfx/FontSetUp.h"
 #include "forms/gfx/Style.h"
 #include "screens/ScreenGeometry.h"
 #include "screens/Unit1.h"
@@ -28,7 +29,7 @@ void Print(std::string_view what, std::string_view screen, std::string_view name
 }
 
 template <class T>
-void PrintScreen(std::string_view screen) {
+void PrintScreen(forms::FontSetUp& fonts, std::string_view screen) {
   const forms::Size client = screens::ClientSize<T>();
   const forms::Size window = screens::WindowSize<T>();
   std::printf("screen %.*s %d %d %d %d\n", static_cast<int>(screen.size()), screen.data(),
@@ -39,7 +40,7 @@ void PrintScreen(std::string_view screen) {
     }
   }
   if (!T::kForm.menu.name.empty()) {
-    Print("menu", screen, T::kForm.menu.name, forms::MenuItemRect(T::kForm.menu.caption));
+    Print("menu", screen, T::kForm.menu.name, forms::MenuItemRect(fonts, T::kForm.menu.caption));
   }
 }
 
@@ -50,8 +51,9 @@ int main(int argc, char** /*argv*/) {
     std::fprintf(stderr, "usage: verbquiz_geometry (no arguments)\n");
     return 2;
   }
-  PrintScreen<TForm1>("title");
-  PrintScreen<TForm3>("instructions");
-  PrintScreen<TForm4>("question");
+  forms::FontSetUp fonts;  // the fonts the program finds on this machine
+  PrintScreen<TForm1>(fonts, "title");
+  PrintScreen<TForm3>(fonts, "instructions");
+  PrintScreen<TForm4>(fonts, "question");
   return 0;
 }
