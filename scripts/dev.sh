@@ -25,13 +25,26 @@ install_missing_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build DIR [cmake options...]: configures DIR and builds all of it, or only $TARGET if set.
+# build DIR [cmake options...]: configures DIR and builds all of it, or only $TARGET if set;
+# through the compiler cache where compiler_cache has set it up.
+launcher_options=()
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${launcher_options[@]}" "$@"
   # shellcheck disable=SC2086 # TARGET may name several targets
   cmake --build "$dir" -j "$(nproc)" ${TARGET:+--target $TARGET}
+}
+
+# The test run's trees compile through ccache, kept outside the clone beside the Windows
+# libraries (so CI, handed that folder, starts warm) and bounded in size. Paths below the clone
+# count as relative, so clones in other folders share it. The package is compiled for real.
+compiler_cache() {
+  local dir=${VERBQUIZ_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/verb-quiz}/ccache
+  mkdir -p "$dir"
+  CCACHE_DIR=$dir ccache --max-size=3G >/dev/null
+  local launcher="env;CCACHE_DIR=$dir;CCACHE_BASEDIR=$PWD;ccache"
+  launcher_options=("-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
 }
 
 run_tests() {
@@ -65,8 +78,8 @@ check_nothing_left_running() {
 # Arbitrary bytes as pictures for a bounded time, in a third tree that clang builds with
 # libFuzzer, ASan and UBSan (only the fuzzer and what it links); fails on a crash, leak or hang.
 fuzz_pictures() {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DVERBQUIZ_SANITIZE=ON \
-    -DVERBQUIZ_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release "${launcher_options[@]}" \
+    -DVERBQUIZ_SANITIZE=ON -DVERBQUIZ_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
   cmake --build build-fuzz -j "$(nproc)" --target picture_fuzzer
   LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
@@ -104,6 +117,7 @@ case "${1:-}" in
     trap 'status=$?; check_nothing_left_running || status=1; exit $status' EXIT
     install_missing_packages
     elapsed packages
+    compiler_cache
     build build
     # The soak runs (label soak, minutes of random input) are left to be run by hand:
     # ctest --test-dir build -L soak

@@ -4,7 +4,8 @@
 #   check-reproducible.sh SOURCE_DIR
 # Each clone is the source tree as it is now, committed once at the same time (two clones of
 # one commit); each is packaged by the README's command under its own clock (faketime), a
-# year and two years ahead, with SOURCE_DATE_EPOCH unset as on a teacher's machine.
+# year and two years ahead, with SOURCE_DATE_EPOCH unset as on a teacher's machine, and each
+# compiles for real: no compiler cache hands one build the other's objects.
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
@@ -32,7 +33,7 @@ done
 
 package() {  # clone clock
   local clone=$1 clock=$2
-  (cd "$work/$clone" && env -u SOURCE_DATE_EPOCH faketime -f "$clock" scripts/dev.sh package) \
+  (cd "$work/$clone" && env -u SOURCE_DATE_EPOCH CCACHE_DISABLE=1 faketime -f "$clock" scripts/dev.sh package) \
     >"$work/$clone.log" 2>&1 || { cat "$work/$clone.log" >&2; echo "FAIL: packaging $clone" >&2; exit 1; }
 }
 package one +365d
