@@ -47,8 +47,10 @@ compiler_cache() {
   launcher_options=("-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
 }
 
+# Two tests a core: most of them wait on X servers, window managers and timers (the
+# end-to-end tests took 214 s on 2 cores, 50 s of it on a processor).
 run_tests() {
-  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" "${@:2}"
+  ctest --test-dir "$1" --output-on-failure -j "$((2 * $(nproc)))" "${@:2}"
 }
 
 # elapsed WHAT: how long WHAT took (built and tested), so that slow steps show.
