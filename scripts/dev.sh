@@ -42,7 +42,7 @@ build() {
 compiler_cache() {
   local dir=${VERBQUIZ_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/verb-quiz}/ccache
   mkdir -p "$dir"
-  CCACHE_DIR=$dir ccache --max-size=3G >/dev/null
+  CCACHE_DIR=$dir ccache --max-size=1G >/dev/null
   local launcher="env;CCACHE_DIR=$dir;CCACHE_BASEDIR=$PWD;ccache"
   launcher_options=("-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
 }
