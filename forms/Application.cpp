@@ -13,7 +13,23 @@
 #include "forms/HintWindow.h"
 #include "forms/gfx/PictureCache.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace forms {
+namespace {
+
+// The decoded pictures are a paint turn's largest blocks; once they are gone, the allocator
+// would keep the pages they and the turn's other temporaries left free, so they are handed
+// back to the system.
+void GiveBackFreedHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 // ---- Set-up
 
@@ -141,6 +157,9 @@ void Application::PaintAll() {
       form->Focus().Settle();  // a control that came into view may take the focus
     }
     form->PaintPending();
+  }
+  if (pictures_->ReleaseDecoded()) {
+    GiveBackFreedHeap();
   }
 }
 

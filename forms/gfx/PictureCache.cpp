@@ -74,6 +74,17 @@ PictureCache::Entry& PictureCache::Find(std::string_view name) {
   return entry;
 }
 
+bool PictureCache::ReleaseDecoded() {
+  if (decoded_kept_ == 0) {
+    return false;
+  }
+  for (auto& [name, entry] : entries_) {
+    entry.decoded.clear();
+  }
+  decoded_kept_ = 0;
+  return true;
+}
+
 std::optional<Size> PictureCache::PictureSize(std::string_view name) {
   return Find(name).size;
 }
@@ -104,6 +115,7 @@ cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turne
       return &source == &entry ? nullptr : Drawn(name, box, turned, scale);
     }
     decoded = source.decoded.emplace(eighths, std::move(result.surface)).first;
+    ++decoded_kept_;
   }
   ++scalings_;
   return entry.scaled.emplace(key, ScaleCopy(decoded->second.get(), drawn, turned))

@@ -1,6 +1,9 @@
 #pragma once
-// The pictures of one application: each asset decoded once, when first drawn, and shared by
-// every control and form that shows it; a scaled copy made once per drawn size and turn.
+// The pictures of one application: each asset decoded when first drawn, and shared by every
+// control and form that shows it; a scaled copy made once per drawn size and turn, and kept,
+// since that is what a repaint draws. The decoded pictures only serve to make those copies:
+// they are given back at the end of each paint turn (ReleaseDecoded), and an asset drawn at a
+// new size later is decoded again.
 //
 // An asset is decoded at the smallest size of libjpeg's (1/8 to 8/8 of its own) that still
 // covers the drawn size, so that the scaling after it has little left to do.
@@ -39,6 +42,11 @@ class PictureCache {
   // `scale`, turned if asked; none when it cannot be decoded.
   cairo_surface_t* Drawn(std::string_view name, Size box, bool turned, double scale = 1.0);
 
+  // Gives back every decoded picture, the scaled copies staying; false when none was kept.
+  // The loop calls it after each paint turn, once every control that shows an asset has had
+  // its copy made.
+  bool ReleaseDecoded();
+
   int Decodes() const { return decodes_; }  // decodes run so far, failed ones included
   int Scalings() const { return scalings_; }
 
@@ -57,6 +65,7 @@ class PictureCache {
   std::map<std::string, Entry, std::less<>> entries_;
   int decodes_ = 0;
   int scalings_ = 0;
+  int decoded_kept_ = 0;
 };
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,59 @@ TEST(Pictures, AreDrawnAtTheTopLeftOncePerAssetAndBrokenOnesPaintNothing) {
   // forms; one scaled copy per turn.
   EXPECT_EQ(h.app.Pictures().Decodes(), 2);
   EXPECT_EQ(h.app.Pictures().Scalings(), 2);
+  // The loop gave the decode back once the copies were made.
+  EXPECT_FALSE(h.app.Pictures().ReleaseDecoded());
+}
+
+bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
+  const int width = cairo_image_surface_get_width(a);
+  const int height = cairo_image_surface_get_height(a);
+  if (width != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b)) {
+    return false;
+  }
+  const auto row = [](cairo_surface_t* s, int y) {
+    return cairo_image_surface_get_data(s) +
+           static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+  };
+  for (int y = 0; y < height; ++y) {
+    if (std::memcmp(row(a, y), row(b, y), static_cast<std::size_t>(width) * 4) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A decode serves the copies of one paint turn and is then given back; the copies stay, and a
+// size asked for later (another box, another scale) is decoded again, to the same pixels as
+// a first decode gives.
+TEST(Pictures, AreDecodedAgainAfterTheDecodeIsGivenBack) {
+  const auto sample = [](std::string_view) {
+    return std::span<const unsigned char>(forms_test::kSampleJpeg);
+  };
+  forms::PictureCache cache;
+  cache.SetSource(sample);
+  EXPECT_FALSE(cache.ReleaseDecoded());
+  cairo_surface_t* plain = cache.Drawn("sample.jpg", {40, 40}, false);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(cache.Drawn("sample.jpg", {40, 40}, true), nullptr);
+  EXPECT_EQ(cache.Decodes(), 1);  // both copies from one decode
+  EXPECT_TRUE(cache.ReleaseDecoded());
+  EXPECT_FALSE(cache.ReleaseDecoded());
+
+  EXPECT_EQ(cache.Drawn("sample.jpg", {40, 40}, false), plain);  // the kept copy
+  EXPECT_EQ(cache.Decodes(), 1);
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    cairo_surface_t* again = cache.Drawn("sample.jpg", {30, 30}, false, scale);
+    forms::PictureCache fresh;
+    fresh.SetSource(sample);
+    cairo_surface_t* first = fresh.Drawn("sample.jpg", {30, 30}, false, scale);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(SamePixels(again, first));
+    cache.ReleaseDecoded();
+  }
+  EXPECT_EQ(cache.Decodes(), 4);
 }
 
 // At a scale the fit is computed in layout pixels and then scaled; where that is beyond the
