@@ -11,6 +11,7 @@
 #include "app/Program.h"
 #include "forms/Clock.h"
 #include "forms/gfx/FontSetUp.h"
+#include "forms/win32/Win32Accessibility.h"
 #include "forms/win32/Win32Display.h"
 
 namespace {
@@ -39,6 +40,8 @@ int main() {
     return 1;
   }
   Program program(*display);
+  // Screen readers: the windows answer them from the first one shown.
+  forms::Win32Accessibility accessibility(program.App(), *display);
   program.Run();
   return 0;
 }

@@ -14,7 +14,6 @@
 #include <atk/atk.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -22,7 +21,8 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/SharedLibrary.h"
-#include "forms/Timer.h"
+#include "forms/a11y/AccessibleActions.h"
+#include "forms/a11y/AccessibleModel.h"
 #include "forms/a11y/ScreenReaderWatch.h"
 #include "forms/controls/Controls.h"
 
@@ -75,7 +75,7 @@ struct AccessibleClass {
 // A notice: texts of a form said once when it is active: those it shows when it first
 // shows, those that come into view while it is active, and those that changed while another
 // form had the focus (a result written as a dialog closes).
-enum class Part { Application, Frame, Control, MenuBar, MenuItem, Tooltip, Notice };
+using Part = AccessiblePart;
 
 // What was last reported of a node.
 struct Reported {
@@ -104,6 +104,8 @@ struct Node {
   Reported reported;
   std::vector<std::string> unheard;  // of a frame: texts changed while it was not active
   std::vector<AtkObject*> labels;    // of a group of options: the texts that label it
+
+  AccessibleSubject Subject() const { return {part, form, control}; }
 };
 
 Node* NodeOf(gpointer object) {
@@ -136,10 +138,7 @@ class Accessibility::Impl {
   explicit Impl(Application& app)
       : app_(app),
         watch_([this](bool wanted) { Serve(wanted); }),
-        action_timer_(app.Timers(), "accessible action") {
-    action_timer_.SetInterval(1);
-    action_timer_.SetHandler([this](Timer&) { RunActions(); });
-  }
+        actions_(app) {}
   ~Impl();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -158,18 +157,12 @@ class Accessibility::Impl {
   Application& App() const { return app_; }
 
  private:
-  struct Action {
-    Form* form;
-    Control* control;  // none: the form's menu item
-  };
-
   void Serve(bool wanted);
   bool Start();
   void Stop();
   std::unique_ptr<Node> MakeNode(Part part, Node* parent, Form* form, Control* control);
   std::unique_ptr<Node> BuildFrame(Form& form);
-  void AddControls(Node& parent, Form& form, const Control& container);
-  void GroupOptions(Node& parent);
+  void AddControls(Node& parent, Form& form, const std::vector<AccessibleItem>& items);
   Node* FrameOf(const Form* form) const;
   void Sync();
   void SyncNode(Node& node);
@@ -179,7 +172,6 @@ class Accessibility::Impl {
   void CollectTexts(Node& frame);
   void LabelGroups();
   Reported Current(const Node& node) const;
-  void RunActions();
 
   Application& app_;
   ScreenReaderWatch watch_;
@@ -189,8 +181,7 @@ class Accessibility::Impl {
   std::vector<std::unique_ptr<Node>> frames_;  // every form seen shown and still alive
   std::vector<Node*> shown_;                   // the application's children as last reported
   std::unique_ptr<Node> tooltip_;
-  Timer action_timer_;
-  std::vector<Action> actions_;
+  AccessibleActions actions_;
   std::unique_ptr<Bridge> bridge_;
   std::vector<GPollFD> glib_fds_;
   gint max_priority_ = 0;
@@ -262,36 +253,33 @@ void ActionInit(gpointer iface, gpointer /*data*/) {
   action->get_name = ActionName;
 }
 
-const ProgressBar* BarOf(AtkValue* value) {
+AccessibleRange ValueRange(AtkValue* value) {
   const Node* node = NodeOf(value);
-  return node ? dynamic_cast<const ProgressBar*>(node->control) : nullptr;
+  return node && node->control ? RangeOf(*node->control).value_or(AccessibleRange{})
+                               : AccessibleRange{};
 }
 void SetDouble(GValue* value, double number) {
   g_value_init(value, G_TYPE_DOUBLE);
   g_value_set_double(value, number);
 }
 void CurrentValue(AtkValue* value, GValue* out) {
-  const ProgressBar* bar = BarOf(value);
-  SetDouble(out, bar ? bar->Position() : 0);
+  SetDouble(out, ValueRange(value).position);
 }
 void MinimumValue(AtkValue* value, GValue* out) {
-  const ProgressBar* bar = BarOf(value);
-  SetDouble(out, bar ? bar->Min() : 0);
+  SetDouble(out, ValueRange(value).min);
 }
 void MaximumValue(AtkValue* value, GValue* out) {
-  const ProgressBar* bar = BarOf(value);
-  SetDouble(out, bar ? bar->Max() : 0);
+  SetDouble(out, ValueRange(value).max);
 }
 void ValueAndText(AtkValue* value, gdouble* number, gchar** text) {
-  const ProgressBar* bar = BarOf(value);
-  *number = bar ? bar->Position() : 0;
+  *number = ValueRange(value).position;
   if (text) {
     *text = nullptr;
   }
 }
 AtkRange* Range(AtkValue* value) {
-  const ProgressBar* bar = BarOf(value);
-  return bar ? atk_range_new(bar->Min(), bar->Max(), nullptr) : nullptr;
+  const AccessibleRange range = ValueRange(value);
+  return atk_range_new(range.min, range.max, nullptr);
 }
 
 void ValueInit(gpointer iface, gpointer /*data*/) {
@@ -486,62 +474,51 @@ AtkObject* GetRoot() {
 
 // ---- What a node is
 
-bool Clickable(const Control& control) {
-  return control.HasClickHandler() || RowOf(control.GetKind()).action == Action::Click;
-}
-
-AtkRole AtkRoleOf(Role role) {
+AtkRole AtkRoleOf(AccessibleRole role) {
   switch (role) {
-    case Role::Label:
-      return ATK_ROLE_LABEL;
-    case Role::Link:
-      return ATK_ROLE_LINK;
-    case Role::Image:
-      return ATK_ROLE_IMAGE;
-    case Role::Separator:
-      return ATK_ROLE_SEPARATOR;
-    case Role::RadioButton:
-      return ATK_ROLE_RADIO_BUTTON;
-    case Role::ProgressBar:
-      return ATK_ROLE_PROGRESS_BAR;
-    case Role::PushButton:
-      return ATK_ROLE_PUSH_BUTTON;
-    case Role::Panel:
-      break;
-  }
-  return ATK_ROLE_PANEL;  // panels; a group box is a panel named by its caption
-}
-
-AtkRole RoleOf(Part part, const Form* form, const Control* control) {
-  switch (part) {
-    case Part::Application:
+    case AccessibleRole::Application:
       return ATK_ROLE_APPLICATION;
-    case Part::Frame:
-      // A modal form is a dialog: a screen reader reads a dialog's texts when it opens.
-      return form->Modal() ? ATK_ROLE_DIALOG : ATK_ROLE_FRAME;
-    case Part::MenuBar:
+    case AccessibleRole::Frame:
+      return ATK_ROLE_FRAME;
+    case AccessibleRole::Dialog:
+      return ATK_ROLE_DIALOG;
+    case AccessibleRole::MenuBar:
       return ATK_ROLE_MENU_BAR;
-    case Part::MenuItem:
+    case AccessibleRole::MenuItem:
       return ATK_ROLE_MENU_ITEM;
-    case Part::Tooltip:
+    case AccessibleRole::Tooltip:
       return ATK_ROLE_TOOL_TIP;
-    case Part::Notice:
+    case AccessibleRole::Notification:
       return ATK_ROLE_NOTIFICATION;
-    case Part::Control:
+    case AccessibleRole::Label:
+      return ATK_ROLE_LABEL;
+    case AccessibleRole::Link:
+      return ATK_ROLE_LINK;
+    case AccessibleRole::Image:
+      return ATK_ROLE_IMAGE;
+    case AccessibleRole::Separator:
+      return ATK_ROLE_SEPARATOR;
+    case AccessibleRole::RadioButton:
+      return ATK_ROLE_RADIO_BUTTON;
+    case AccessibleRole::ProgressBar:
+      return ATK_ROLE_PROGRESS_BAR;
+    case AccessibleRole::PushButton:
+      return ATK_ROLE_PUSH_BUTTON;
+    case AccessibleRole::Panel:
       break;
   }
-  const KindRow row = RowOf(control->GetKind());
-  return AtkRoleOf(control->HasClickHandler() ? row.clickable_role : row.role);
+  return ATK_ROLE_PANEL;
 }
 
-GType TypeOf(Part part, const Control* control) {
-  if (part == Part::Frame) {
+GType TypeOf(const AccessibleSubject& subject) {
+  if (subject.part == Part::Frame) {
     return WindowType();
   }
-  if (part == Part::MenuItem || (control && Clickable(*control))) {
+  if (Clickable(subject)) {
     return ActionType();
   }
-  if (control && control->GetKind() == Kind::ProgressBar) {
+  const Control* control = subject.control;
+  if (control && RangeOf(*control)) {
     return ValueType();
   }
   if (control && RowOf(control->GetKind()).role == Role::Label) {
@@ -551,50 +528,6 @@ GType TypeOf(Part part, const Control* control) {
     return ImageType();
   }
   return PlainType();
-}
-
-template <class F>
-void ForEachControl(const Control& container, const F& visit) {
-  for (const auto& child : container.Children()) {
-    visit(*child);
-    ForEachControl(*child, visit);
-  }
-}
-
-// What a reader is not given because a sighted pupil does not read it: a pattern (a picture
-// whose description another picture of the form shares: tiles, a border used twice), and a
-// text that only repeats a clickable one (a second "Начать!" hidden under the start link).
-bool Decorative(const Form& form, const Control& control) {
-  const KindRow row = RowOf(control.GetKind());
-  if (row.accessible_name == AccessibleName::Description) {
-    int same = 0;
-    ForEachControl(form.Client(), [&](const Control& other) {
-      same += RowOf(other.GetKind()).accessible_name == AccessibleName::Description &&
-              form.Description(other) == form.Description(control);
-    });
-    return same > 1;
-  }
-  if (row.accessible_name != AccessibleName::Text || control.HasClickHandler()) {
-    return false;
-  }
-  bool repeats = false;
-  ForEachControl(form.Client(), [&](const Control& other) {
-    repeats = repeats || (other.HasClickHandler() && other.TextView() == control.TextView());
-  });
-  return repeats;
-}
-
-bool Contains(const Rect& outer, const Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-// A text as a reader should say it: the carriage return of a result is a line break.
-std::string Spoken(std::string_view text) {
-  std::string spoken(text);
-  std::replace(spoken.begin(), spoken.end(), '\r', '\n');
-  return spoken;
 }
 
 }  // namespace
@@ -607,66 +540,38 @@ std::unique_ptr<Node> Accessibility::Impl::MakeNode(Part part, Node* parent, For
   node->form = form;
   node->control = control;
   node->parent = parent;
-  node->object = ATK_OBJECT(g_object_new(TypeOf(part, control), nullptr));
+  node->object = ATK_OBJECT(g_object_new(TypeOf(node->Subject()), nullptr));
   reinterpret_cast<AccessibleObject*>(node->object)->node = node.get();
-  atk_object_set_role(node->object, RoleOf(part, form, control));
+  atk_object_set_role(node->object, AtkRoleOf(RoleOf(node->Subject())));
   if (parent) {
     atk_object_set_parent(node->object, parent->object);
   }
-  // A hint is the description, unless it names a control that shows no text of its own.
-  if (control && !control->Hint().empty() &&
-      RowOf(control->GetKind()).accessible_name != AccessibleName::None) {
-    atk_object_set_description(node->object, std::string(control->Hint()).c_str());
+  if (const std::string description = control ? DescriptionOf(*control) : std::string();
+      !description.empty()) {
+    atk_object_set_description(node->object, description.c_str());
   }
   node->reported = Current(*node);
   atk_object_set_name(node->object, node->reported.name.c_str());
   return node;
 }
 
-void Accessibility::Impl::AddControls(Node& parent, Form& form, const Control& container) {
-  for (const auto& child : container.Children()) {
-    if (Decorative(form, *child)) {
-      continue;
-    }
-    parent.children.push_back(MakeNode(Part::Control, &parent, &form, child.get()));
-    AddControls(*parent.children.back(), form, *child);
-  }
-  GroupOptions(parent);
-}
-
 // Options that form one group (siblings whose kind the focus takes as one stop) are members
-// of each other, as a toolkit's radio group is; where they lie inside a captioned frame of the
-// same parent, they are its children, so that a reader names the group by its caption.
-void Accessibility::Impl::GroupOptions(Node& parent) {
+// of each other, as a toolkit's radio group is.
+void Accessibility::Impl::AddControls(Node& parent, Form& form,
+                                      const std::vector<AccessibleItem>& items) {
+  for (const AccessibleItem& item : items) {
+    parent.children.push_back(MakeNode(Part::Control, &parent, &form, item.control));
+    AddControls(*parent.children.back(), form, item.children);
+  }
   std::vector<Node*> options;
   for (const auto& child : parent.children) {
-    if (child->control && RowOf(child->control->GetKind()).focus_group == FocusGroup::Siblings) {
+    if (IsOption(*child->control)) {
       options.push_back(child.get());
     }
   }
   for (Node* option : options) {
     for (Node* other : options) {
       atk_object_add_relationship(option->object, ATK_RELATION_MEMBER_OF, other->object);
-    }
-  }
-  std::vector<Node*> frames;
-  for (const auto& child : parent.children) {
-    if (child->control && child->control->GetKind() == Kind::GroupBox) {
-      frames.push_back(child.get());
-    }
-  }
-  for (Node* frame : frames) {
-    for (auto it = parent.children.begin(); it != parent.children.end();) {
-      Node& option = **it;
-      if (std::find(options.begin(), options.end(), &option) != options.end() &&
-          Contains(frame->control->Bounds(), option.control->Bounds())) {
-        option.parent = frame;
-        atk_object_set_parent(option.object, frame->object);
-        frame->children.push_back(std::move(*it));
-        it = parent.children.erase(it);
-      } else {
-        ++it;
-      }
     }
   }
 }
@@ -678,7 +583,7 @@ std::unique_ptr<Node> Accessibility::Impl::BuildFrame(Form& form) {
     Node& bar = *frame->children.back();
     bar.children.push_back(MakeNode(Part::MenuItem, &bar, &form, nullptr));
   }
-  AddControls(*frame, form, form.Client());
+  AddControls(*frame, form, AccessibleControls(form));
   return frame;
 }
 
@@ -732,64 +637,22 @@ int Accessibility::Impl::IndexInParent(const Node& node) const {
 }
 
 Reported Accessibility::Impl::Current(const Node& node) const {
+  const AccessibleStates states = StatesOf(app_, node.Subject());
   Reported now;
-  const Form* form = node.form;
-  switch (node.part) {
-    case Part::Application:
-      now.name = app_.Title();
-      return now;
-    case Part::Tooltip:
-      now.name = app_.LastHint();
-      now.showing = true;
-      return now;
-    case Part::Notice:
-      now.name = node.reported.name;
-      now.showing = true;
-      break;
-    case Part::Frame:
-      now.name = form->Caption().empty() ? app_.Title() : form->Caption();
-      now.showing = form->Visible();
-      now.active = app_.FocusedForm() == form;
-      break;
-    case Part::MenuBar:
-      now.showing = form->Visible();
-      break;
-    case Part::MenuItem:
-      now.name = form->Menu()->Caption();
-      now.showing = form->Visible();
-      now.focused = app_.FocusedForm() == form && form->Focus().MenuSelected();
-      break;
-    case Part::Control: {
-      const Control& control = *node.control;
-      now.showing = form->Visible() && control.Showing();
-      now.focused = app_.FocusedForm() == form && !form->Focus().MenuSelected() &&
-                    form->Focus().Focused() == &control;
-      switch (RowOf(control.GetKind()).accessible_name) {
-        case AccessibleName::Description:
-          now.name = std::string(form->Description(control));
-          break;
-        case AccessibleName::Text:
-          now.name = Spoken(control.TextView());
-          break;
-        case AccessibleName::None:
-          now.name = std::string(control.Hint());  // a bar is named by what it counts
-          break;
-      }
-      if (const auto* radio = dynamic_cast<const RadioButton*>(&control)) {
-        now.checked = radio->Checked();
-      }
-      if (const auto* bar = dynamic_cast<const ProgressBar*>(&control)) {
-        now.value = bar->Position();
-      }
-      break;
-    }
+  now.name = node.part == Part::Notice ? node.reported.name : NameOf(app_, node.Subject());
+  now.showing = states.showing;
+  now.sensitive = states.sensitive;
+  now.focused = states.focused;
+  now.checked = states.checked;
+  now.active = states.active;
+  if (const auto range = node.control ? RangeOf(*node.control) : std::nullopt) {
+    now.value = range->position;
   }
-  now.sensitive = form->Enabled();
   return now;
 }
 
 AtkStateSet* Accessibility::Impl::States(const Node& node) const {
-  const Reported now = Current(node);
+  const AccessibleStates now = StatesOf(app_, node.Subject());
   AtkStateSet* states = atk_state_set_new();
   const auto add = [states](bool on, AtkStateType state) {
     if (on) {
@@ -804,61 +667,19 @@ AtkStateSet* Accessibility::Impl::States(const Node& node) const {
   add(now.sensitive, ATK_STATE_ENABLED);
   add(now.sensitive, ATK_STATE_SENSITIVE);
   add(now.focused, ATK_STATE_FOCUSED);
-  if (node.part == Part::Frame) {
-    add(now.active, ATK_STATE_ACTIVE);
-    add(node.form->Modal(), ATK_STATE_MODAL);
-  }
-  if (node.part == Part::MenuItem) {
-    add(true, ATK_STATE_FOCUSABLE);
-    add(true, ATK_STATE_SELECTABLE);
-    add(now.focused, ATK_STATE_SELECTED);
-  }
-  if (node.control) {
-    add(node.control->TabStop(), ATK_STATE_FOCUSABLE);
-    if (node.control->GetKind() == Kind::RadioButton) {
-      add(true, ATK_STATE_CHECKABLE);
-      add(now.checked, ATK_STATE_CHECKED);
-    }
-    if (node.control->GetKind() == Kind::Label) {
-      add(true, ATK_STATE_MULTI_LINE);
-    }
-  }
+  add(now.active, ATK_STATE_ACTIVE);
+  add(now.modal, ATK_STATE_MODAL);
+  add(now.focusable, ATK_STATE_FOCUSABLE);
+  add(now.selectable, ATK_STATE_SELECTABLE);
+  add(now.selected, ATK_STATE_SELECTED);
+  add(now.checkable, ATK_STATE_CHECKABLE);
+  add(now.checked && now.checkable, ATK_STATE_CHECKED);
+  add(now.multi_line, ATK_STATE_MULTI_LINE);
   return states;
 }
 
-// In device pixels, as the screen has them: the window's place plus the node's place in it.
 Rect Accessibility::Impl::Extents(const Node& node, AtkCoordType coords) const {
-  const Form* form = node.form;
-  if (!form || !form->Visible()) {
-    return {};
-  }
-  Rect box;
-  switch (node.part) {
-    case Part::Frame:
-      box = {0, 0, form->SurfaceSize().width, form->SurfaceSize().height};
-      break;
-    case Part::MenuBar:
-    case Part::MenuItem:
-      box = {0, 0, form->SurfaceSize().width, form->ClientOrigin().y};
-      break;
-    case Part::Control: {
-      const Rect in_client = node.control->BoundsInClient();
-      box = {in_client.x + form->ClientOrigin().x, in_client.y + form->ClientOrigin().y,
-             in_client.width, in_client.height};
-      break;
-    }
-    default:
-      return {};
-  }
-  const double scale = app_.GetDisplay().Scale();
-  const auto device = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
-  Rect extents = {device(box.x), device(box.y), device(box.width), device(box.height)};
-  const std::optional<Point> window = form->Position();
-  if (coords == ATK_XY_SCREEN && window) {
-    extents.x += window->x;
-    extents.y += window->y;
-  }
-  return extents;
+  return ExtentsOf(app_, node.Subject(), coords == ATK_XY_SCREEN);
 }
 
 // ---- Keeping the tree in line with the forms
@@ -945,11 +766,8 @@ void Accessibility::Impl::LabelGroups() {
   changed_groups_.erase(std::unique(changed_groups_.begin(), changed_groups_.end()),
                         changed_groups_.end());
   // In reading order: top to bottom, then left to right.
-  std::sort(changed_labels_.begin(), changed_labels_.end(), [](const Node* a, const Node* b) {
-    const Rect at = a->control->BoundsInClient();
-    const Rect bt = b->control->BoundsInClient();
-    return at.y != bt.y ? at.y < bt.y : at.x < bt.x;
-  });
+  std::sort(changed_labels_.begin(), changed_labels_.end(),
+            [](const Node* a, const Node* b) { return ReadsBefore(*a->control, *b->control); });
   for (Node* group : changed_groups_) {
     for (AtkObject* label : group->labels) {
       atk_object_remove_relationship(group->object, ATK_RELATION_LABELLED_BY, label);
@@ -1016,11 +834,8 @@ void Accessibility::Impl::CollectTexts(Node& frame) {
     }
   };
   collect(frame, collect);
-  std::stable_sort(labels.begin(), labels.end(), [](const Node* a, const Node* b) {
-    const Rect at = a->control->BoundsInClient();
-    const Rect bt = b->control->BoundsInClient();
-    return at.y != bt.y ? at.y < bt.y : at.x < bt.x;
-  });
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const Node* a, const Node* b) { return ReadsBefore(*a->control, *b->control); });
   frame.unheard.clear();
   for (const Node* label : labels) {
     frame.unheard.push_back(label->reported.name);
@@ -1041,7 +856,7 @@ void Accessibility::Impl::SyncNode(Node& node) {
     if (label) {
       changed_labels_.push_back(&node);
     } else if (node.part == Part::Control && node.parent->control &&
-               RowOf(node.control->GetKind()).focus_group == FocusGroup::Siblings &&
+               IsOption(*node.control) &&
                node.parent->control->GetKind() == Kind::GroupBox) {
       changed_groups_.push_back(node.parent);
     }
@@ -1089,33 +904,11 @@ void Accessibility::Impl::SyncNode(Node& node) {
 // ---- Actions: run from the loop, as a click's handler runs
 
 bool Accessibility::Impl::Click(Node& node) {
-  if (!node.form || !(node.part == Part::MenuItem || node.control)) {
+  if (!node.form || !Clickable(node.Subject())) {
     return false;
   }
-  actions_.push_back({node.form, node.control});
-  action_timer_.SetEnabled(true);
+  actions_.Click(node.form, node.control);
   return true;
-}
-
-void Accessibility::Impl::RunActions() {
-  action_timer_.SetEnabled(false);
-  std::vector<Action> actions;
-  actions.swap(actions_);
-  for (const Action& action : actions) {
-    const auto forms = app_.Forms();
-    // A form under a modal one takes no action, as it takes no click.
-    if (std::find(forms.begin(), forms.end(), action.form) == forms.end() ||
-        !action.form->Visible() || !action.form->Enabled()) {
-      continue;
-    }
-    if (action.control) {
-      if (action.control->Showing()) {
-        action.control->Click();
-      }
-    } else if (MenuItem* item = action.form->Menu()) {
-      item->Click();
-    }
-  }
 }
 
 // ---- The main context
@@ -1172,7 +965,7 @@ void Accessibility::Impl::Stop() {
   frames_.clear();
   bridge_.reset();
   tooltip_.reset();
-  actions_.clear();
+  actions_.Clear();
   RootObject() = nullptr;
   root_.reset();
 }

@@ -4,6 +4,7 @@
 
 #include "forms/DisplayError.h"
 #include "forms/gfx/DeviceScale.h"
+#include "forms/win32/Win32AccessibleServer.h"
 #include "forms/win32/Win32Icon.h"
 #include "forms/win32/Win32Window.h"
 
@@ -130,6 +131,7 @@ std::unique_ptr<NativeWindow> Win32Display::CreateWindow(const WindowSpec& param
   if (!window->Made()) {
     throw DisplayError("cannot create a window");
   }
+  window->SetAccessibleServer(accessible_server_);
   return window;
 }
 
@@ -147,6 +149,9 @@ bool Win32Display::DispatchQueued() {
 // Whatever is queued now; else until a message arrives or the deadline passes. Timers are the
 // library's: no WM_TIMER, no wake-up that is not due.
 void Win32Display::Wait(std::optional<Millis> deadline) {
+  if (accessible_server_ != nullptr) {
+    accessible_server_->BeforeWait();
+  }
   if (DispatchQueued()) {
     return;
   }

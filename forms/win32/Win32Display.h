@@ -23,6 +23,7 @@
 
 namespace forms {
 
+class Win32AccessibleServer;
 class Win32Icon;
 
 class Win32Display final : public Display {
@@ -43,6 +44,9 @@ class Win32Display final : public Display {
 
   // The hidden window that owns every screen (an HWND).
   void* ApplicationWindow() const { return application_window_; }
+  // What answers screen readers in the windows made from now on, and is given a turn before
+  // each wait; none: Windows' own answers.
+  void SetAccessibleServer(Win32AccessibleServer* server) { accessible_server_ = server; }
 
  private:
   Win32Display(const Clock& clock, void* application_window, double scale);
@@ -53,6 +57,7 @@ class Win32Display final : public Display {
   void* application_window_;
   double scale_;
   std::unique_ptr<Win32Icon> application_icon_;
+  Win32AccessibleServer* accessible_server_ = nullptr;
 };
 
 }  // namespace forms

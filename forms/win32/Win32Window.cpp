@@ -1,5 +1,6 @@
 #include "forms/win32/Win32Window.h"
 
+#include "forms/win32/Win32AccessibleServer.h"
 #include "forms/win32/Win32Icon.h"
 
 namespace forms {
@@ -323,6 +324,13 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_SYSCHAR:
       return 0;  // no beep for an Alt+letter without a menu of the system's
+    case WM_GETOBJECT:
+      if (accessible_server_ != nullptr) {
+        if (const LRESULT object = accessible_server_->ObjectFor(window_, wparam, lparam)) {
+          return object;
+        }
+      }
+      break;
     default:
       break;
   }

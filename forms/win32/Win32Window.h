@@ -12,6 +12,7 @@
 
 namespace forms {
 
+class Win32AccessibleServer;
 class Win32Icon;
 
 class Win32Window final : public NativeWindow {
@@ -25,6 +26,8 @@ class Win32Window final : public NativeWindow {
 
   bool Made() const { return window_ != nullptr && surface_ != nullptr; }
   HWND Handle() const { return window_; }
+  // What answers a screen reader's WM_GETOBJECT; none: Windows' own answer.
+  void SetAccessibleServer(Win32AccessibleServer* server) { accessible_server_ = server; }
 
   cairo_surface_t* Surface() override { return surface_; }
   void Present(const Presentation& changes) override;
@@ -60,6 +63,7 @@ class Win32Window final : public NativeWindow {
   bool tracking_leave_ = false;
   bool shown_ = false;
   std::unique_ptr<Win32Icon> icon_;
+  Win32AccessibleServer* accessible_server_ = nullptr;
 };
 
 }  // namespace forms
