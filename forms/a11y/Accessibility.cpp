@@ -136,9 +136,7 @@ Node::~Node() {
 class Accessibility::Impl {
  public:
   explicit Impl(Application& app)
-      : app_(app),
-        watch_([this](bool wanted) { Serve(wanted); }),
-        actions_(app) {}
+      : app_(app), watch_([this](bool wanted) { Serve(wanted); }), actions_(app) {}
   ~Impl();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -834,8 +832,9 @@ void Accessibility::Impl::CollectTexts(Node& frame) {
     }
   };
   collect(frame, collect);
-  std::stable_sort(labels.begin(), labels.end(),
-                   [](const Node* a, const Node* b) { return ReadsBefore(*a->control, *b->control); });
+  std::stable_sort(labels.begin(), labels.end(), [](const Node* a, const Node* b) {
+    return ReadsBefore(*a->control, *b->control);
+  });
   frame.unheard.clear();
   for (const Node* label : labels) {
     frame.unheard.push_back(label->reported.name);
@@ -855,8 +854,7 @@ void Accessibility::Impl::SyncNode(Node& node) {
     }
     if (label) {
       changed_labels_.push_back(&node);
-    } else if (node.part == Part::Control && node.parent->control &&
-               IsOption(*node.control) &&
+    } else if (node.part == Part::Control && node.parent->control && IsOption(*node.control) &&
                node.parent->control->GetKind() == Kind::GroupBox) {
       changed_groups_.push_back(node.parent);
     }

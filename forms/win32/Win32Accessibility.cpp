@@ -87,8 +87,7 @@ std::unique_ptr<Win32AccessibleNode> Win32Accessibility::MakeNode(AccessibleSubj
 void Win32Accessibility::AddControls(Win32AccessibleNode& parent, Form& form,
                                      const std::vector<AccessibleItem>& items) {
   for (const AccessibleItem& item : items) {
-    parent.children.push_back(
-        MakeNode({AccessiblePart::Control, &form, item.control}, &parent));
+    parent.children.push_back(MakeNode({AccessiblePart::Control, &form, item.control}, &parent));
     AddControls(*parent.children.back(), form, item.children);
   }
 }

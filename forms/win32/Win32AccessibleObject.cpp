@@ -217,13 +217,13 @@ Win32AccessibleNode* Win32AccessibleObject::Resolve(const VARIANT& child) const 
   return index < node_->children.size() ? node_->children[index].get() : nullptr;
 }
 
-#define FORMS_RESOLVE(child, node)                   \
-  if (node_ == nullptr) {                            \
-    return CO_E_OBJNOTCONNECTED;                     \
-  }                                                  \
-  Win32AccessibleNode* node = Resolve(child);        \
-  if (node == nullptr) {                             \
-    return E_INVALIDARG;                             \
+#define FORMS_RESOLVE(child, node)            \
+  if (node_ == nullptr) {                     \
+    return CO_E_OBJNOTCONNECTED;              \
+  }                                           \
+  Win32AccessibleNode* node = Resolve(child); \
+  if (node == nullptr) {                      \
+    return E_INVALIDARG;                      \
   }
 
 HRESULT Win32AccessibleObject::get_accParent(IDispatch** parent) {
@@ -426,7 +426,8 @@ HRESULT Win32AccessibleObject::accNavigate(LONG direction, VARIANT start, VARIAN
   Win32AccessibleNode* found = nullptr;
   if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
     if (!from->children.empty()) {
-      found = (direction == NAVDIR_FIRSTCHILD ? from->children.front() : from->children.back()).get();
+      found =
+          (direction == NAVDIR_FIRSTCHILD ? from->children.front() : from->children.back()).get();
     }
   } else if (from->parent != nullptr) {
     const auto& siblings = from->parent->children;

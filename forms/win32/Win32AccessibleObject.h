@@ -40,8 +40,8 @@ struct Win32AccessibleNode {
   Win32Accessibility& bridge;
   AccessibleSubject subject;
   Win32AccessibleNode* parent;
-  long number;         // unique while the program runs: the child id -number names it
-  std::string notice;  // of a notice: the texts it says
+  long number;                       // unique while the program runs: the child id -number names it
+  std::string notice;                // of a notice: the texts it says
   std::vector<std::string> unheard;  // of a frame: texts to be said when it is active
   std::vector<std::unique_ptr<Win32AccessibleNode>> children;
   Win32Reported reported;

@@ -10,7 +10,9 @@
 #   forms/layout/     layout tables: layout, controls, the core and gfx
 #   forms/a11y/       the accessible tree: a11y, layout, controls, the core and gfx
 #   forms/x11/, forms/headless/, forms/win32/
-#                     a backend: its own folder, the core and gfx
+#                     a backend: its own folder, the core and gfx (forms/win32's screen-reader
+#                     bridge says forms/a11y's shared model too; the Windows sources are not
+#                     checked here, see below)
 #   forms/linux/      the core's platform part (forms/win32 holds Windows'): the same
 #   screens/          screens, engine, layout, controls, the core and gfx
 #   app/              anything but tests/, tools/ and bench/

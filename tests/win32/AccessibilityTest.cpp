@@ -274,9 +274,8 @@ void Accessibility::ReadQuestionScreen(IAccessible* instructions) {
   // The click runs from the loop, as a click's handler does: not yet.
   EXPECT_EQ(StateOf(option) & STATE_SYSTEM_CHECKED, 0);
   const forms::Millis give_up = clock_.Now() + 10000;
-  App().RunUntil([&] {
-    return (StateOf(option) & STATE_SYSTEM_CHECKED) != 0 || clock_.Now() > give_up;
-  });
+  App().RunUntil(
+      [&] { return (StateOf(option) & STATE_SYSTEM_CHECKED) != 0 || clock_.Now() > give_up; });
   EXPECT_NE(StateOf(option) & STATE_SYSTEM_CHECKED, 0);
   option->Release();
   question->Release();
