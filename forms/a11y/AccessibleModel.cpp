@@ -101,8 +101,9 @@ void GroupOptions(std::vector<AccessibleItem>& items) {
     }
   }
   for (auto& [frame, option] : taken) {
+    const Control* into = frame;
     const auto it = std::find_if(kept.begin(), kept.end(),
-                                 [frame](const AccessibleItem& k) { return k.control == frame; });
+                                 [into](const AccessibleItem& k) { return k.control == into; });
     it->children.push_back(std::move(option));
   }
   items = std::move(kept);
