@@ -563,7 +563,7 @@ void Accessibility::Impl::AddControls(Node& parent, Form& form,
   }
   std::vector<Node*> options;
   for (const auto& child : parent.children) {
-    if (IsOption(*child->control)) {
+    if (child->control && IsOption(*child->control)) {  // a frame's first may be its menu bar
       options.push_back(child.get());
     }
   }
