@@ -11,8 +11,10 @@
 #include <ole2.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,78 @@ LONG StateOf(IAccessible* object) {
   return state.lVal;
 }
 
+// What a reader hears, as it hears it: each event of the program's windows with the role and
+// name of the object it names (AccessibleObjectFromEvent), a line each.
+class Events {
+ public:
+  Events() {
+    Listening() = this;
+    hook_ = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &Events::Heard, GetCurrentProcessId(), 0,
+                            WINEVENT_OUTOFCONTEXT);
+  }
+  ~Events() {
+    UnhookWinEvent(hook_);
+    Listening() = nullptr;
+  }
+  Events(const Events&) = delete;
+  Events& operator=(const Events&) = delete;
+
+  bool Hooked() const { return hook_ != nullptr; }
+  bool Heard(const std::string& line) const {
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+  }
+  // The name of the first event of kind `event` on an object of `role`; none if none came.
+  std::optional<std::string> NameHeard(DWORD event, LONG role) const {
+    const std::string prefix = std::to_string(event) + " " + std::to_string(role) + " \"";
+    for (const std::string& line : lines_) {
+      if (line.starts_with(prefix)) {
+        return line.substr(prefix.size(), line.size() - prefix.size() - 1);
+      }
+    }
+    return std::nullopt;
+  }
+  std::string All() const {
+    std::string all;
+    for (const std::string& line : lines_) {
+      all += line + "\n";
+    }
+    return all;
+  }
+
+  static std::string Line(DWORD event, LONG role, const std::string& name) {
+    return std::to_string(event) + " " + std::to_string(role) + " \"" + name + "\"";
+  }
+
+ private:
+  static Events*& Listening() {
+    static Events* listening = nullptr;
+    return listening;
+  }
+  static void CALLBACK Heard(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object,
+                             LONG child, DWORD /*thread*/, DWORD /*time*/) {
+    if (Listening() == nullptr || object != OBJID_CLIENT || window == nullptr) {
+      return;
+    }
+    IAccessible* accessible = nullptr;
+    VARIANT id;
+    VariantInit(&id);
+    if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                         static_cast<DWORD>(child), &accessible, &id))) {
+      return;
+    }
+    VARIANT role;
+    VariantInit(&role);
+    accessible->get_accRole(id, &role);
+    BSTR name = nullptr;
+    accessible->get_accName(id, &name);
+    Listening()->lines_.push_back(Line(event, role.lVal, Utf8(name)));
+    accessible->Release();
+  }
+
+  HWINEVENTHOOK hook_;
+  std::vector<std::string> lines_;
+};
+
 class Accessibility : public testing::Test {
  protected:
   void SetUp() override {
@@ -229,6 +303,7 @@ class Accessibility : public testing::Test {
   void ReadQuestionScreen(IAccessible* instructions);
 
   forms::SystemClock clock_;
+  Events events_;
   std::unique_ptr<forms::Win32Display> display_;
   std::unique_ptr<Program> program_;
   std::unique_ptr<forms::Win32Accessibility> bridge_;
@@ -277,6 +352,12 @@ void Accessibility::ReadQuestionScreen(IAccessible* instructions) {
   App().RunUntil(
       [&] { return (StateOf(option) & STATE_SYSTEM_CHECKED) != 0 || clock_.Now() > give_up; });
   EXPECT_NE(StateOf(option) & STATE_SYSTEM_CHECKED, 0);
+  // The change is told before the loop's next wait, and heard after it.
+  const std::string checked =
+      Events::Line(EVENT_OBJECT_STATECHANGE, ROLE_SYSTEM_RADIOBUTTON, first_option);
+  const forms::Millis patience = clock_.Now() + 3000;
+  App().RunUntil([&] { return events_.Heard(checked) || clock_.Now() > patience; });
+  EXPECT_TRUE(events_.Heard(checked)) << events_.All();
   option->Release();
   question->Release();
 }
@@ -323,6 +404,17 @@ TEST_F(Accessibility, EveryScreenAsTheModelSaysAndTheDefaultActionsWalkIt) {
   reader.SetEnabled(true);
   RunUntil([&] { return read; });
   instructions->Release();
+
+  // What a reader heard on the way: the start link's focus, the title's texts said as an
+  // alert as the window came, "Начать !" and the question's option focused in turn.
+  ASSERT_TRUE(events_.Hooked());
+  EXPECT_TRUE(events_.Heard(Events::Line(EVENT_OBJECT_FOCUS, ROLE_SYSTEM_LINK, "Начать!")))
+      << events_.All();
+  const auto alert = events_.NameHeard(EVENT_SYSTEM_ALERT, ROLE_SYSTEM_ALERT);
+  ASSERT_TRUE(alert.has_value()) << events_.All();
+  EXPECT_TRUE(alert->starts_with("Глаголы в русском языке")) << *alert;
+  EXPECT_TRUE(events_.NameHeard(EVENT_OBJECT_FOCUS, ROLE_SYSTEM_RADIOBUTTON).has_value())
+      << events_.All();
 }
 
 }  // namespace
