@@ -77,8 +77,8 @@ struct AccessibleRange {
 // One node as the forms have it: a form's frame, its menu bar or item, or a control of it.
 struct AccessibleSubject {
   AccessiblePart part = AccessiblePart::Application;
-  const Form* form = nullptr;
-  const Control* control = nullptr;
+  Form* form = nullptr;
+  Control* control = nullptr;
 };
 
 // An accessible control and the accessible controls under it.

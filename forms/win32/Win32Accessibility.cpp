@@ -52,7 +52,7 @@ bool Win32Accessibility::Click(const Win32AccessibleNode& node) {
   if (!node.subject.form || !Clickable(node.subject)) {
     return false;
   }
-  actions_.Click(const_cast<Form*>(node.subject.form), const_cast<Control*>(node.subject.control));
+  actions_.Click(node.subject.form, node.subject.control);
   return true;
 }
 

@@ -132,7 +132,7 @@ Read FromModel(const forms::Application& app, const forms::AccessibleSubject& su
 }
 
 // What the model says the form's tree is: the frame, its menu bar and item, its controls.
-Read Expected(const forms::Application& app, const forms::Form& form) {
+Read Expected(const forms::Application& app, forms::Form& form) {
   Read frame = FromModel(app, {forms::AccessiblePart::Frame, &form, nullptr},
                          forms::AccessibleControls(form));
   if (form.Menu() != nullptr) {
@@ -289,7 +289,7 @@ class Accessibility : public testing::Test {
 
   // The tree read through oleacc equals the model's, besides the alert that says the
   // window's texts, which is the frame's last child while it is the latest.
-  void ExpectTreeOf(const forms::Form& form) {
+  void ExpectTreeOf(forms::Form& form) {
     IAccessible* client = ClientOf(form);
     ASSERT_NE(client, nullptr);
     Read read = ReadTree(client);
