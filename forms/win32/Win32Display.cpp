@@ -131,7 +131,7 @@ std::unique_ptr<NativeWindow> Win32Display::CreateWindow(const WindowSpec& param
   if (!window->Made()) {
     throw DisplayError("cannot create a window");
   }
-  window->SetAccessibleServer(accessible_server_);
+  window->SetAccessibleServer(&accessible_server_);
   return window;
 }
 

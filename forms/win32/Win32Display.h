@@ -44,8 +44,8 @@ class Win32Display final : public Display {
 
   // The hidden window that owns every screen (an HWND).
   void* ApplicationWindow() const { return application_window_; }
-  // What answers screen readers in the windows made from now on, and is given a turn before
-  // each wait; none: Windows' own answers.
+  // What answers screen readers in every window, and is given a turn before each wait; none:
+  // Windows' own answers.
   void SetAccessibleServer(Win32AccessibleServer* server) { accessible_server_ = server; }
 
  private:

@@ -325,8 +325,8 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SYSCHAR:
       return 0;  // no beep for an Alt+letter without a menu of the system's
     case WM_GETOBJECT:
-      if (accessible_server_ != nullptr) {
-        if (const LRESULT object = accessible_server_->ObjectFor(window_, wparam, lparam)) {
+      if (accessible_server_ != nullptr && *accessible_server_ != nullptr) {
+        if (const LRESULT object = (*accessible_server_)->ObjectFor(window_, wparam, lparam)) {
           return object;
         }
       }

@@ -26,8 +26,9 @@ class Win32Window final : public NativeWindow {
 
   bool Made() const { return window_ != nullptr && surface_ != nullptr; }
   HWND Handle() const { return window_; }
-  // What answers a screen reader's WM_GETOBJECT; none: Windows' own answer.
-  void SetAccessibleServer(Win32AccessibleServer* server) { accessible_server_ = server; }
+  // Where the display keeps what answers a screen reader's WM_GETOBJECT (none: Windows' own
+  // answer), read at each message: the server may come and go while the window lives.
+  void SetAccessibleServer(Win32AccessibleServer* const* server) { accessible_server_ = server; }
 
   cairo_surface_t* Surface() override { return surface_; }
   void Present(const Presentation& changes) override;
@@ -63,7 +64,7 @@ class Win32Window final : public NativeWindow {
   bool tracking_leave_ = false;
   bool shown_ = false;
   std::unique_ptr<Win32Icon> icon_;
-  Win32AccessibleServer* accessible_server_ = nullptr;
+  Win32AccessibleServer* const* accessible_server_ = nullptr;
 };
 
 }  // namespace forms
