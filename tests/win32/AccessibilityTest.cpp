@@ -24,7 +24,7 @@
 #include "forms/MenuItem.h"
 #include "forms/Timer.h"
 #include "forms/a11y/AccessibleModel.h"
-#include "forms/gfx/TextLayout.h"
+#include "forms/gfx/FontSetUp.h"
 #include "forms/win32/Win32Accessibility.h"
 #include "forms/win32/Win32Display.h"
 #include "forms/win32/Win32Window.h"
@@ -254,7 +254,7 @@ class Events {
 class Accessibility : public testing::Test {
  protected:
   void SetUp() override {
-    forms::StartFontSetUp();
+    forms::FontSetUp::StartReading();
     std::string error;
     display_ = forms::Win32Display::Open(clock_, error);
     ASSERT_NE(display_, nullptr) << error << " (is DISPLAY an X server wine can use?)";
