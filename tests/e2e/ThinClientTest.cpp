@@ -44,6 +44,8 @@ constexpr milliseconds kFadeIn{2500};
 // server from images sent once: about 70 bytes a tick); two seconds are measured.
 constexpr long kIdleBytesPerSecond = 1000;
 constexpr auto kIdlePeriod = seconds(2);
+// Long enough for a window's first showing to have travelled, on this unshaped link.
+constexpr milliseconds kSettle{1000};
 // An Expose is answered from the server's copy of the window: no pixel travels again.
 constexpr long kExposeBytes = 40000;
 constexpr forms::Size kTitleScreen = screens::WindowSize<TForm1>();
@@ -114,6 +116,30 @@ class OverALink : public testing::Test {
   }
 
   Image Shot(::Window window) const { return x_->Screenshot(x_->ClientRect(window)); }
+
+  // From the title screen to the instructions, by a click; none if they do not show.
+  ::Window OpenInstructions() {
+    std::this_thread::sleep_for(kFadeIn);
+    Click(title_, Centred(screens::InClient<TForm1>("Label5")));
+    return x_->WaitForWindowOfSize(program_->Pid(), screens::WindowSize<TForm3>(), title_,
+                                   kPatience);
+  }
+
+  // From the instructions to the first question, by clicks; none if it does not show.
+  ::Window OpenFirstQuestion(::Window instructions) {
+    const Rect start = Centred(screens::InClient<TForm3>("StaticText1"));
+    ::Window question = 0;
+    // The start button, until the first question shows.
+    PollUntil(
+        [&] {
+          Click(instructions, start, forms::kMenuBarHeight);
+          question = x_->WaitForWindowOfSize(program_->Pid(), screens::WindowSize<TForm4>(),
+                                             instructions, milliseconds(1000));
+          return question != 0;
+        },
+        kPatience);
+    return question;
+  }
 
   void Click(::Window window, Rect at, int dy = 0) const {
     const Rect client = x_->ClientRect(window);
@@ -200,22 +226,10 @@ TEST_F(OverALink, TitleScreenIdlesOnLittleAndShowsItsHeadlessRenderAfterAnExpose
 }
 
 TEST_F(OverALink, InstructionsScreenWithAResultIdlesOnLittle) {
-  std::this_thread::sleep_for(kFadeIn);
-  Click(title_, Centred(screens::InClient<TForm1>("Label5")));
-  const ::Window instructions =
-      x_->WaitForWindowOfSize(program_->Pid(), screens::WindowSize<TForm3>(), title_, kPatience);
+  const ::Window instructions = OpenInstructions();
   ASSERT_NE(instructions, 0U);
-  const Rect start = Centred(screens::InClient<TForm3>("StaticText1"));
-  ::Window question = 0;
-  // The start button, until the first question shows.
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        Click(instructions, start, forms::kMenuBarHeight);
-        question = x_->WaitForWindowOfSize(program_->Pid(), screens::WindowSize<TForm4>(),
-                                           instructions, milliseconds(1000));
-        return question != 0;
-      },
-      kPatience));
+  const ::Window question = OpenFirstQuestion(instructions);
+  ASSERT_NE(question, 0U);
   // Ten times "ОК", a little apart (two clicks on one spot would make a double click).
   const Rect ok = screens::InClient<TForm4>("StaticText1");
   for (int answered = 0; answered < 10; ++answered) {
@@ -244,6 +258,43 @@ TEST_F(OverALink, InstructionsScreenWithAResultIdlesOnLittle) {
 
   EXPECT_LE(IdleBytes(), kIdleBytesPerSecond * kIdlePeriod.count());
   Shot(instructions).WritePng(OutputPath("link_instructions_result"));
+}
+
+// The question screen shows the same picture in ten tiles: its pixels travel once, the other
+// tiles are copies on the server, and every tile still shows the picture (the golden image's
+// tiles; the question itself is random).
+TEST_F(OverALink, QuestionScreensTilesTravelOnceAndShowTheirPicture) {
+  const Image golden = Image::ReadPng(SCREENS_DIR "/question.png");
+  ASSERT_FALSE(golden.Empty());
+  const ::Window instructions = OpenInstructions();
+  ASSERT_NE(instructions, 0U);
+  std::this_thread::sleep_for(kSettle);
+  const long before = Bytes();
+  const ::Window question = OpenFirstQuestion(instructions);
+  ASSERT_NE(question, 0U);
+  const Rect left_column =
+      screens::InClient<TForm4>("Image1").Union(screens::InClient<TForm4>("Image6"));
+  const Rect right_column =
+      screens::InClient<TForm4>("Image7").Union(screens::InClient<TForm4>("Image11"));
+  const auto tiles_shown = [&] {
+    const Image shot = Shot(question);
+    for (const Rect& column : {left_column, right_column}) {
+      for (int y = column.y; y < column.Bottom(); ++y) {
+        for (int x = column.x; x < column.Right(); ++x) {
+          if (shot.Pixel(x, y) != golden.Pixel(x, y)) {
+            return false;
+          }
+        }
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(PollUntil(tiles_shown, kPatience, milliseconds(20)));
+  // Two bytes a pixel of the window: its plain parts are filled, its tiles but one a column
+  // copied (about 310 KB; 610 KB when each tile travelled).
+  constexpr forms::Size kQuestionScreen = screens::WindowSize<TForm4>();
+  EXPECT_LT(Bytes() - before, 2L * kQuestionScreen.width * kQuestionScreen.height);
+  Shot(question).WritePng(OutputPath("link_question"));
 }
 
 }  // namespace
