@@ -32,6 +32,7 @@ LRESULT Win32Accessibility::ObjectFor(HWND window, WPARAM wparam, LPARAM lparam)
   }
   for (Form* form : app_.Forms()) {
     if (WindowOf(form) == window) {
+      asked_ = true;
       return LresultFromObject(IID_IAccessible, wparam, FrameFor(*form).object);
     }
   }
@@ -104,8 +105,12 @@ Win32Reported Win32Accessibility::Current(const Win32AccessibleNode& node) const
 
 // ---- Keeping the tree in line with the forms
 
+// Nothing to keep in line until a reader has asked for a window's tree: a program without one
+// walks no tree in its waits.
 void Win32Accessibility::BeforeWait() {
-  Sync();
+  if (asked_) {
+    Sync();
+  }
 }
 
 void Win32Accessibility::Sync() {

@@ -60,6 +60,7 @@ class Win32Accessibility final : public Win32AccessibleServer {
   Win32Display& display_;
   AccessibleActions actions_;
   bool com_ = false;
+  bool asked_ = false;  // a reader has asked for a window's tree
   long next_number_ = 1;
   std::vector<std::unique_ptr<Win32AccessibleNode>> frames_;  // forms seen shown, still alive
 };
