@@ -37,7 +37,7 @@ Application::Application(Display& display)
     : display_(display),
       clock_(display.TimeSource()),
       timers_(clock_),
-      pictures_(std::make_unique<PictureCache>()),
+      pictures_(std::make_unique<PictureCache>([this] { return clock_.Now(); })),
       hint_timer_(timers_, "hint") {
   hint_timer_.SetInterval(kHintDelay);
   hint_timer_.SetHandler([this](Timer&) { ShowHint(); });
@@ -158,7 +158,8 @@ void Application::PaintAll() {
     }
     form->PaintPending();
   }
-  if (pictures_->ReleaseDecoded()) {
+  const bool decoded_released = pictures_->ReleaseDecoded();
+  if (pictures_->ReleaseUndrawn() || decoded_released) {
     GiveBackFreedHeap();
   }
 }

@@ -1,5 +1,7 @@
 #include "forms/gfx/PictureCache.h"
 
+#include <algorithm>
+
 #include "forms/gfx/DeviceScale.h"
 #include "forms/gfx/Jpeg.h"
 #include "forms/gfx/PictureFit.h"
@@ -85,6 +87,30 @@ bool PictureCache::ReleaseDecoded() {
   return true;
 }
 
+bool PictureCache::ReleaseUndrawn() {
+  if (!next_expiry_) {
+    return false;
+  }
+  const Millis now = Now();
+  if (now < *next_expiry_) {
+    return false;
+  }
+  bool released = false;
+  next_expiry_.reset();
+  for (auto& [name, entry] : entries_) {
+    std::erase_if(entry.scaled, [&](const auto& kept) {
+      const Millis expiry = kept.second.drawn_at + kKeepUndrawn;
+      if (expiry <= now) {
+        released = true;
+        return true;
+      }
+      next_expiry_ = std::min(next_expiry_.value_or(expiry), expiry);
+      return false;
+    });
+  }
+  return released;
+}
+
 std::optional<Size> PictureCache::PictureSize(std::string_view name) {
   return Find(name).size;
 }
@@ -100,7 +126,8 @@ cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turne
   }
   const auto key = std::make_tuple(drawn.width, drawn.height, turned);
   if (const auto it = entry.scaled.find(key); it != entry.scaled.end()) {
-    return it->second.get();
+    it->second.drawn_at = Now();
+    return it->second.surface.get();
   }
 
   Entry& source = SourceFor(name, entry, drawn, scale);
@@ -118,8 +145,12 @@ cairo_surface_t* PictureCache::Drawn(std::string_view name, Size box, bool turne
     ++decoded_kept_;
   }
   ++scalings_;
-  return entry.scaled.emplace(key, ScaleCopy(decoded->second.get(), drawn, turned))
-      .first->second.get();
+  const Millis now = Now();
+  if (now_ && !next_expiry_) {
+    next_expiry_ = now + kKeepUndrawn;
+  }
+  Copy copy{ScaleCopy(decoded->second.get(), drawn, turned), now};
+  return entry.scaled.emplace(key, std::move(copy)).first->second.surface.get();
 }
 
 }  // namespace forms

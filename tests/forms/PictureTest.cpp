@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/Clock.h"
 #include "forms/gfx/Jpeg.h"
 #include "forms/gfx/PictureCache.h"
 #include "forms/gfx/PictureFit.h"
@@ -186,8 +187,14 @@ TEST(Pictures, AreDrawnAtTheTopLeftOncePerAssetAndBrokenOnesPaintNothing) {
   // forms; one scaled copy per turn.
   EXPECT_EQ(h.app.Pictures().Decodes(), 2);
   EXPECT_EQ(h.app.Pictures().Scalings(), 2);
-  // The loop gave the decode back once the copies were made.
+  // The loop gave the decode back once the copies were made, and the copies once they had
+  // not been drawn for a while: drawing one now makes it again.
   EXPECT_FALSE(h.app.Pictures().ReleaseDecoded());
+  h.driver.Advance(forms::PictureCache::kKeepUndrawn);
+  h.driver.Then([] {});
+  h.driver.RunScript();
+  ASSERT_NE(h.app.Pictures().Drawn("sample.jpg", {80, 60}, false), nullptr);
+  EXPECT_EQ(h.app.Pictures().Scalings(), 3);
 }
 
 bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
@@ -239,6 +246,37 @@ TEST(Pictures, AreDecodedAgainAfterTheDecodeIsGivenBack) {
     cache.ReleaseDecoded();
   }
   EXPECT_EQ(cache.Decodes(), 4);
+}
+
+// A copy drawn again and again is kept; one not drawn for kKeepUndrawn is given back, and
+// drawing it later makes it again, with the same pixels.
+TEST(Pictures, ACopyNotDrawnForAWhileIsGivenBackAndMadeAgain) {
+  const auto sample = [](std::string_view) {
+    return std::span<const unsigned char>(forms_test::kSampleJpeg);
+  };
+  constexpr forms::Millis kKeep = forms::PictureCache::kKeepUndrawn;
+  forms::ManualClock clock;
+  forms::PictureCache cache([&clock] { return clock.Now(); });
+  cache.SetSource(sample);
+  EXPECT_FALSE(cache.ReleaseUndrawn());
+  cairo_surface_t* copy = cache.Drawn("sample.jpg", {40, 40}, false);
+  ASSERT_NE(copy, nullptr);
+  clock.Advance(kKeep - 1);
+  EXPECT_FALSE(cache.ReleaseUndrawn());
+  EXPECT_EQ(cache.Drawn("sample.jpg", {40, 40}, false), copy);  // drawn again: kept longer
+  clock.Advance(kKeep - 1);
+  EXPECT_FALSE(cache.ReleaseUndrawn());
+  clock.Advance(1);
+  EXPECT_TRUE(cache.ReleaseUndrawn());
+  EXPECT_FALSE(cache.ReleaseUndrawn());
+  EXPECT_EQ(cache.Scalings(), 1);
+
+  cairo_surface_t* again = cache.Drawn("sample.jpg", {40, 40}, false);
+  forms::PictureCache fresh;
+  fresh.SetSource(sample);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(SamePixels(again, fresh.Drawn("sample.jpg", {40, 40}, false)));
+  EXPECT_EQ(cache.Scalings(), 2);
 }
 
 // At a scale the fit is computed in layout pixels and then scaled; where that is beyond the
