@@ -132,9 +132,14 @@ def set_enabled(enabled):
 
 
 def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == TITLE:
-            return app
+    """The program on the bus, if it is there; an application that leaves while it is asked
+    (the program's own bridge going when assistive technology is turned off) is not it."""
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        try:
+            if app.name == TITLE:
+                return app
+        except GLib.GError:
+            continue
     return None
 
 
