@@ -72,10 +72,14 @@ def walk(acc):
 
 
 def dump(acc, depth=0):
-    names = " ".join(sorted(states(acc)))
-    line = "  " * depth + acc.getRoleName() + " " + repr(acc.name)
-    if acc.description:
-        line += " (" + acc.description + ")"
+    """Prints the tree for the log; an object gone meanwhile is left out, as in children()."""
+    try:
+        names = " ".join(sorted(states(acc)))
+        line = "  " * depth + acc.getRoleName() + " " + repr(acc.name)
+        if acc.description:
+            line += " (" + acc.description + ")"
+    except GLib.GError:
+        return
     print(line + " [" + names + "]")
     for child in children(acc):
         dump(child, depth + 1)
