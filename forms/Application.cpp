@@ -318,8 +318,9 @@ void Application::ShowHint() {
     return;
   }
   const Point at{hint_pointer_.x, hint_pointer_.y + kHintOffset};
-  hint_window_ = std::make_unique<HintWindow>(display_, fonts_, *hint_form_->Window(), at,
-                                              std::string(hint_control_->Hint()));
+  hint_window_ =
+      std::make_unique<HintWindow>(display_, fonts_, *hint_form_->Window(), hint_form_->Scale(), at,
+                                   std::string(hint_control_->Hint()));
   last_hint_ = std::string(hint_control_->Hint());
 }
 

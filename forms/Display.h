@@ -70,6 +70,11 @@ class WindowClient {
   virtual void OnCloseRequest() = 0;                     // window manager, Alt+F4, ...
   virtual void OnFocusIn() = 0;                          // keyboard focus entered the window
   virtual void OnKey(const KeyEvent& key) = 0;           // a key went down or up in the window
+  // The window now lies on a monitor of another density, `scale` device pixels per layout
+  // pixel (where a backend follows monitors: Windows). A client that redraws at it gives the
+  // window its new size (NativeWindow::Resize) and paints it whole; one that keeps its pixels,
+  // such as a hint that is gone in a moment, ignores it.
+  virtual void OnScaleChange(double /*scale*/) {}
 
  protected:
   ~WindowClient() = default;
@@ -119,6 +124,10 @@ class NativeWindow {
   virtual void Activate() = 0;  // give it the keyboard focus
   virtual void SetCursor(Cursor cursor) = 0;
   virtual Point Position() const = 0;  // top-left of the painted area on the screen, now (device)
+  // A new size of the painted area, device pixels, asked for while the client handles
+  // OnScaleChange: the window takes it with a new surface, to be painted whole. Only windows
+  // that report a change of scale are asked.
+  virtual void Resize(Size /*size*/) {}
 };
 
 class Display {

@@ -69,11 +69,12 @@ class Form::Events final : public WindowClient {
   void OnKey(const KeyEvent& key) override {
     form_.App().Post({Application::Input::Type::Key, &form_, {}, false, key});
   }
+  void OnScaleChange(double scale) override { form_.ChangeScale(scale); }
 
  private:
   // Points come in device pixels and go on in layout pixels.
   void Post(Application::Input::Type type, Point where, bool pressed = false) {
-    form_.App().Post({type, &form_, ToLayout(where, form_.App().GetDisplay().Scale()), pressed});
+    form_.App().Post({type, &form_, ToLayout(where, form_.scale_), pressed});
   }
   Form& form_;
 };
@@ -221,7 +222,8 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   WindowSpec params;
   params.kind = kind;
   params.title = caption_;
-  params.size = ToDevice(SurfaceSize(), app_->GetDisplay().Scale());
+  scale_ = app_->GetDisplay().Scale();
+  params.size = ToDevice(SurfaceSize(), scale_);
   params.title_bar_buttons = title_bar_buttons_;
   params.transient_for = transient_for;
   params.position = position_;
@@ -231,10 +233,25 @@ void Form::CreateNativeWindow(WindowKind kind, NativeWindow* transient_for) {
   damage_ = std::make_unique<Damage>(native_->TakesMoves());
   visible_ = true;
   const Rect whole{0, 0, SurfaceSize().width, SurfaceSize().height};
-  PreparePictures(*client_, app_->GetDisplay().Scale());
+  PreparePictures(*client_, scale_);
   PaintSurface({&whole, 1});
   native_->Show();
   app_->FormShown(*this);
+}
+
+// The window moved to a monitor of another density: the same layout at the new scale, in a
+// window of the new size, painted whole at once (the window's new surface holds nothing yet).
+void Form::ChangeScale(double scale) {
+  if (!native_ || scale == scale_) {
+    return;
+  }
+  scale_ = scale;
+  native_->Resize(ToDevice(SurfaceSize(), scale_));
+  client_->DropPaintCaches();
+  PreparePictures(*client_, scale_);
+  damage_ = std::make_unique<Damage>(native_->TakesMoves());
+  damage_->Add({0, 0, SurfaceSize().width, SurfaceSize().height});
+  PaintPending();
 }
 
 void Form::Hide() {
@@ -363,8 +380,7 @@ void Form::ControlRepaints(const Control& control) {
 // The move must be a whole number of device pixels (so the control's device pixels only
 // shift), and nothing may paint over the control.
 bool Form::PixelsOnlyShift(const Control& control, const Rect& changed, Point by) const {
-  const double scale = app_->GetDisplay().Scale();
-  if (!Whole(by.x * scale) || !Whole(by.y * scale)) {
+  if (!Whole(by.x * scale_) || !Whole(by.y * scale_)) {
     return false;
   }
   const Point origin = ClientOrigin();
@@ -376,7 +392,7 @@ void Form::PaintPending() {
     return;
   }
   PaintSurface(damage_->Rects());
-  damage_->Present(*native_, app_->GetDisplay().Scale());
+  damage_->Present(*native_, scale_);
   damage_->Presented();
 }
 
@@ -384,7 +400,7 @@ void Form::PaintSurface(std::span<const Rect> damage) {
   cairo_surface_t* surface = native_->Surface();
   cairo_t* cairo = cairo_create(surface);
   {
-    Canvas canvas(cairo, app_->Fonts(), app_->GetDisplay().Scale());
+    Canvas canvas(cairo, app_->Fonts(), scale_);
     const Point origin = ClientOrigin();
     for (const Rect& rect : damage) {
       if (menu_ && rect.y < origin.y) {

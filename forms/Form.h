@@ -98,6 +98,9 @@ class Form : public Owner {
     return damage_ ? damage_->LastPresented() : std::span<const Rect>();
   }
   NativeWindow* Window() const { return native_.get(); }  // none while hidden
+  // Device pixels per layout pixel of its window: the display's, or the density of the
+  // monitor the window was moved to.
+  double Scale() const { return scale_; }
   std::optional<Point> Position() const;  // on the screen; none before the first showing
 
   Application& App() override { return *app_; }
@@ -162,6 +165,7 @@ class Form : public Owner {
   class Events;
 
   void CreateNativeWindow(WindowKind kind, NativeWindow* transient_for);
+  void ChangeScale(double scale);
   void PaintSurface(std::span<const Rect> damage);
   void NotePress(Point surface);
   bool OverMenuItem(Point surface) const;
@@ -191,6 +195,7 @@ class Form : public Owner {
   bool modal_ = false;
   bool modal_ended_ = false;
   std::unique_ptr<NativeWindow> native_;
+  double scale_ = 1.0;             // of native_
   std::optional<Point> position_;  // kept while hidden
 
   std::unique_ptr<Damage> damage_;  // while the form shows: a hidden form keeps none

@@ -6,12 +6,11 @@
 
 namespace forms {
 
-HintWindow::HintWindow(Display& display, FontSetUp& fonts, NativeWindow& owner, Point position,
-                       std::string text)
+HintWindow::HintWindow(Display& display, FontSetUp& fonts, NativeWindow& owner, double scale,
+                       Point position, std::string text)
     : text_(std::move(text)) {
   WindowSpec params;
   params.kind = WindowKind::Popup;
-  const double scale = display.Scale();
   const Size size = HintSize(fonts, text_);
   params.size = ToDevice(size, scale);
   params.transient_for = &owner;

@@ -11,8 +11,9 @@ namespace forms {
 
 class HintWindow final : private WindowClient {
  public:
-  // `position` is relative to the painted area of `owner`.
-  HintWindow(Display& display, FontSetUp& fonts, NativeWindow& owner, Point position,
+  // `position` is relative to the painted area of `owner`, in layout pixels; `scale` is the
+  // owner's.
+  HintWindow(Display& display, FontSetUp& fonts, NativeWindow& owner, double scale, Point position,
              std::string text);
   ~HintWindow();
   HintWindow(const HintWindow&) = delete;

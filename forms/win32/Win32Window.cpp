@@ -1,5 +1,6 @@
 #include "forms/win32/Win32Window.h"
 
+#include "forms/gfx/DeviceScale.h"
 #include "forms/win32/Win32AccessibleServer.h"
 #include "forms/win32/Win32Icon.h"
 
@@ -126,15 +127,22 @@ Win32Window::~Win32Window() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
+  DropSurface();
+}
+
+void Win32Window::DropSurface() {
   if (surface_ != nullptr) {
     cairo_surface_destroy(surface_);
+    surface_ = nullptr;
   }
   if (memory_ != nullptr) {
     SelectObject(memory_, old_bitmap_);
     DeleteDC(memory_);
+    memory_ = nullptr;
   }
   if (bitmap_ != nullptr) {
     DeleteObject(bitmap_);
+    bitmap_ = nullptr;
   }
 }
 
@@ -253,6 +261,44 @@ void Win32Window::SetCursor(Cursor cursor) {
   }
 }
 
+// Pixels of the new size, and the window around them; where the pixels cannot be had, the old
+// ones stay, and the client's painting at the new scale is cut to them.
+void Win32Window::Resize(Size size) {
+  const Size before = spec_.size;
+  DropSurface();
+  spec_.size = size;
+  MakeSurface();
+  if (surface_ == nullptr) {
+    DropSurface();
+    spec_.size = before;
+    MakeSurface();
+  }
+  Reframe();
+}
+
+// The client resizes the window (Resize) when the density asks for another scale; where it
+// does not, the window still takes the frame of its new density.
+void Win32Window::ChangeDpi(UINT dpi, const RECT& suggested) {
+  top_left_ = {suggested.left, suggested.top};
+  const Size before = spec_.size;
+  client_.OnScaleChange(ScaleForDpi(static_cast<double>(dpi)));
+  if (spec_.size == before) {
+    Reframe();
+  }
+}
+
+// The frame for the window's density now: per monitor where Windows has it (10, version 1607
+// on), the system's before that.
+void Win32Window::Reframe() {
+  using GetDpiForWindow = UINT(WINAPI*)(HWND);
+  const auto get_dpi = reinterpret_cast<GetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = get_dpi != nullptr ? get_dpi(window_) : USER_DEFAULT_SCREEN_DPI;
+  const RECT frame = FrameAround(spec_.size, StyleOf(spec_), ExtendedStyleOf(spec_), dpi);
+  SetWindowPos(window_, nullptr, top_left_.x, top_left_.y, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 Point Win32Window::Position() const {
   POINT client{};
   ClientToScreen(window_, &client);
@@ -331,6 +377,13 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
       }
       break;
+    case WM_DPICHANGED:
+      // Moved by the user, once shown: placing it first keeps the scale it was made for. A
+      // hint is gone before it could be moved.
+      if (shown_ && spec_.kind != WindowKind::Popup) {
+        ChangeDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      }
+      return 0;
     default:
       break;
   }

@@ -38,6 +38,7 @@ class Win32Window final : public NativeWindow {
   void Activate() override;
   void SetCursor(Cursor cursor) override;
   Point Position() const override;
+  void Resize(Size size) override;
 
   // The class every window of this backend is made with.
   static bool RegisterClass(HINSTANCE instance);
@@ -47,7 +48,12 @@ class Win32Window final : public NativeWindow {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   bool HandleKey(UINT message, WPARAM wparam, LPARAM lparam);
   void MakeSurface();
+  void DropSurface();
   void Place(UINT dpi);
+  // A move to a monitor of `dpi`: the client redraws at its scale; the window's top-left goes
+  // where Windows suggests, and it takes the frame of its new density.
+  void ChangeDpi(UINT dpi, const RECT& suggested);
+  void Reframe();
   void Paint();
   // A modal window disables the one it is shown over while it is up.
   void SetOwnerEnabled(bool enabled);
@@ -63,6 +69,7 @@ class Win32Window final : public NativeWindow {
   HCURSOR cursor_;
   bool tracking_leave_ = false;
   bool shown_ = false;
+  POINT top_left_{};  // of the frame, while a change of density places the window
   std::unique_ptr<Win32Icon> icon_;
   Win32AccessibleServer* const* accessible_server_ = nullptr;
 };
