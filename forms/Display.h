@@ -7,7 +7,8 @@
 // a close request does, activation, cursors and hints) stays in the library: a backend only
 // creates windows, presents pixels, and reports what the user did.
 //
-// Implemented by forms/x11 (real windows) and forms/headless (offscreen, for tests).
+// Implemented by forms/x11 (real windows on Linux), forms/win32 (real windows on Windows) and
+// forms/headless (offscreen, for tests).
 
 #include <cairo.h>
 
